@@ -59,10 +59,29 @@ bool ParseDecimal(const char* P, const char* End, uint32_t& Value)
     return true;
 }
 
+// The usual field text, one to nine plain digits: it cannot overflow and needs none of the
+// general parser's checks.
+bool ParseShortDecimal(const std::string& S, int32_t& Value)
+{
+    if (S.empty() || S.size() > 9)
+        return false;
+    uint32_t Magnitude = 0;
+    for (const char C : S) {
+        const auto Digit = static_cast<unsigned>(C - '0'); // wraps above 9 for any other byte
+        if (Digit > 9)
+            return false;
+        Magnitude = Magnitude * 10 + Digit;
+    }
+    Value = static_cast<int32_t>(Magnitude);
+    return true;
+}
+
 } // namespace
 
 int32_t StrToInt(const std::string& S)
 {
+    if (int32_t Value = 0; ParseShortDecimal(S, Value))
+        return Value;
     const char* P = S.data();
     const char* const End = P + S.size();
     while (P != End && *P == ' ')
