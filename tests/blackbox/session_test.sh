@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# A user's whole session, by keyboard only: numbers in and out of range, keys the number field
+# must refuse, the error dialogs, the information box and closing. The verdict is read the way a
+# user would take it away: Tab to the output field (which selects its text), Ctrl+C, paste.
+# Usage: session_test.sh PATH-TO-pZarvel
+# shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
+set -euo pipefail
+app=$(realpath "$1")
+# shellcheck source=xsession.sh
+source "$(dirname "$0")/xsession.sh"
+
+CAPTION="Zarvel (V1.0)"
+
+# Titles of the program's visible windows, for messages when something else turned up.
+visible_titles() {
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$xs_app_pid" --name '.' 2>/dev/null); do
+        printf "'%s' " "$(xdotool getwindowname "$id")"
+    done
+}
+
+clipboard_is_text() { ! xs_clipboard_is_marked && [[ ! "$(xs_clipboard)" =~ ^[0-9]*$ ]]; }
+clipboard_is_number() { [[ "$(xs_clipboard)" =~ ^[0-9]+$ ]]; }
+
+# Moves the focus with key $1 (Tab, shift+Tab) and copies, until the CLIPBOARD passes check $2;
+# buttons copy nothing, so this stops at the first field of that kind. Sets "copied".
+copy_field() {
+    local key=$1 check=$2
+    copied=
+    xs_clipboard_mark || xs_die "could not set the CLIPBOARD"
+    for _ in 1 2 3 4 5 6 7; do
+        xs_keys "$main" "$key" ctrl+c || return 1
+        if xs_poll 0.3 "$check"; then
+            copied=$(xs_clipboard)
+            return 0
+        fi
+    done
+    copied=$(xs_clipboard)
+    return 1
+}
+
+# The output field holds exactly $1.
+verdict_is() {
+    copy_field Tab clipboard_is_text
+    xs_log "# copied from the output field: '$copied'; windows: $(visible_titles)"
+    [ "$copied" = "$1" ]
+}
+
+# The number field holds exactly $1 (going backwards from the output field).
+number_is() {
+    copy_field shift+Tab clipboard_is_number
+    xs_log "# copied from the number field: '$copied'"
+    [ "$copied" = "$1" ]
+}
+
+# Letters and digits only, lower case, "o" read as "0": what OCR gets right reliably.
+canonical() { sed 's/[^[:alnum:]]//g' | tr -d '\n' | tr 'o' '0'; }
+
+# The dialog's text, read off the screen by OCR, holds every line given.
+dialog_says() {
+    local dialog=$1 seen line
+    shift
+    seen=$(xs_ocr "$dialog")
+    xs_log "# read off the dialog: $(tr '\n' ' ' <<<"$seen")"
+    seen=$(canonical <<<"${seen,,}")
+    for line in "$@"; do
+        line=$(canonical <<<"${line,,}")
+        [[ "$seen" == *"$line"* ]] || { xs_log "# missing: $line"; return 1; }
+    done
+}
+
+# Waits for the dialog titled $1, checks its text against the rest, then dismisses it with
+# Return and waits until it has gone.
+dialog() {
+    local title=$1 dialog
+    shift
+    dialog=$(xs_wait_window "$title" 10) ||
+        xs_die "no dialog titled '$title' within 10 s; windows: $(visible_titles)"
+    xs_ok "a dialog titled '$title' appears"
+    xs_shot "$title"
+    [ $# -eq 0 ] || xs_check "'$title' says: $*" dialog_says "$dialog" "$@"
+    xs_keys "$dialog" Return || xs_die "could not answer '$title'"
+    xs_poll 5 xs_window_gone "$title" || xs_die "Return did not dismiss '$title'"
+}
+
+# Types $1 into the number field and presses Enter, which must click "Auswerten".
+evaluate() {
+    if ! xs_type "$main" "$1" || ! xs_keys "$main" Return; then
+        xs_die "could not type into the window"
+    fi
+}
+
+# An access key clicks its button only after showing it pressed for about 100 ms; typing on
+# before then would reach the fields before the click has emptied them.
+access_key() {
+    xs_keys "$main" "alt+$1" || xs_die "could not press Alt+$1"
+    sleep 0.3
+}
+
+renew() { access_key e; }
+
+xs_start_x
+xs_start_wm
+xs_start_app "$app"
+main=$(xs_wait_window "$CAPTION") || xs_die "no window captioned '$CAPTION' within 10 s"
+xs_shot started
+
+# The "0" is selected at the start, so typing replaces it.
+evaluate 42
+# The number field is read-only now: the 9 must not reach it.
+xs_type "$main" 9
+xs_check "42 is even" verdict_is "Die Zahl ist gerade."
+xs_check "the number field stays at 42 after the verdict" number_is 42
+xs_shot "42"
+
+renew
+evaluate "7x3"
+xs_check "the x is refused, 73 is odd" verdict_is "Die Zahl ist ungerade."
+
+renew
+evaluate 1000
+xs_check "the field takes three digits, 100 is even" verdict_is "Die Zahl ist gerade."
+
+renew
+evaluate 150
+dialog Fehler "Fehlerhafte Eingabe." "Bitte geben Sie einen Wert zwischen 0 und 100 ein."
+
+# OK emptied the number field, so Enter now evaluates an empty text.
+xs_keys "$main" Return
+dialog pzarvel "ist kein gültiger Integerwert."
+
+access_key i
+dialog Informationen
+
+access_key s
+xs_wait_exit 10
+xs_log "# exit code: $xs_exit_code"
+xs_check "Alt+S ends the program with exit code 0" [ "$xs_exit_code" = 0 ]
+
+xs_finish

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# The main window as the window manager and the user see it: caption, size, place, the hints
+# given to the window manager, maximising, and the ways to end the program; and the start
+# without any display.
+# Usage: window_test.sh PATH-TO-pZarvel
+# shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
+set -euo pipefail
+app=$(realpath "$1")
+# shellcheck source=xsession.sh
+source "$(dirname "$0")/xsession.sh"
+
+CAPTION="Zarvel (V1.0)"
+CLIENT_W=241
+CLIENT_H=378
+
+# Motif function bits; with MWM_FUNC_ALL set the other bits name what is taken away.
+MWM_HINTS_FUNCTIONS=1
+MWM_FUNC_ALL=1 MWM_FUNC_RESIZE=2 MWM_FUNC_MOVE=4 MWM_FUNC_MINIMIZE=8 MWM_FUNC_MAXIMIZE=16
+MWM_FUNC_CLOSE=32
+
+start_and_find_window() {
+    xs_start_app "$app"
+    win=$(xs_wait_window "$CAPTION") || xs_die "no window captioned '$CAPTION' within 10 s"
+}
+
+client_size_is() {
+    [ "$(xs_wininfo "$win" Width)x$(xs_wininfo "$win" Height)" = "$1x$2" ]
+}
+
+# The program may centre its client area or its frame, and the window manager may keep the
+# client where it was asked for or shift it by the frame's left and top borders. So the client's
+# centre may lie off the screen's centre by at most one border (plus a pixel of rounding).
+centred() {
+    local x y l r t b dx dy
+    x=$(xs_wininfo "$win" 'Absolute upper-left X')
+    y=$(xs_wininfo "$win" 'Absolute upper-left Y')
+    read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
+    dx=$(((2 * x + CLIENT_W - XS_SCREEN_W) / 2))
+    dy=$(((2 * y + CLIENT_H - XS_SCREEN_H) / 2))
+    xs_log "# client at $x,$y, frame borders l=$l r=$r t=$t b=$b, off centre by $dx,$dy"
+    (( ${dx#-} <= (l > r ? l : r) + 1 && ${dy#-} <= (t > b ? t : b) + 1 ))
+}
+
+# Moving, minimising, maximising and closing are offered to the window manager, resizing is not.
+motif_functions_ok() {
+    local flags functions allowed
+    read -r flags functions _ <<<"$(xs_prop_numbers "$win" _MOTIF_WM_HINTS)"
+    xs_log "# _MOTIF_WM_HINTS flags=$flags functions=$functions"
+    [ -n "$functions" ] && (( flags & MWM_HINTS_FUNCTIONS )) || return 1
+    allowed=$functions
+    (( functions & MWM_FUNC_ALL )) && allowed=$(( ~functions ))
+    (( allowed & MWM_FUNC_MOVE && allowed & MWM_FUNC_MINIMIZE )) || return 1
+    (( allowed & MWM_FUNC_MAXIMIZE && allowed & MWM_FUNC_CLOSE )) || return 1
+    ! (( allowed & MWM_FUNC_RESIZE ))
+}
+
+wm_class_is_pzarvel() {
+    local class
+    class=$(xprop -id "$win" WM_CLASS | sed -n 's/^WM_CLASS[^=]*= *//p')
+    xs_log "# WM_CLASS = $class"
+    [[ "${class,,}" =~ ^\"[^\"]*\",\ \"pzarvel\"$ ]]
+}
+
+# Frame plus client cover the work area exactly.
+fills_work_area() {
+    local wx wy ww wh x y w h l r t b
+    read -r wx wy ww wh _ <<<"$(xs_prop_numbers root _NET_WORKAREA)"
+    x=$(xs_wininfo "$win" 'Absolute upper-left X')
+    y=$(xs_wininfo "$win" 'Absolute upper-left Y')
+    w=$(xs_wininfo "$win" Width)
+    h=$(xs_wininfo "$win" Height)
+    read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
+    [ $((x - l)),$((y - t)),$((w + l + r)),$((h + t + b)) = "$wx,$wy,$ww,$wh" ]
+}
+
+maximises() {
+    wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+    xs_poll 5 fills_work_area && return 0
+    xs_log "# still $(xs_wininfo "$win" Width)x$(xs_wininfo "$win" Height); the window" \
+        "manager offers: $(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= *//')"
+    return 1
+}
+
+ends_with_code_0() {
+    xs_wait_exit 10
+    xs_log "# exit code: $xs_exit_code"
+    [ "$xs_exit_code" = 0 ]
+}
+
+# A display number nobody serves: no socket and no lock file for it.
+unused_display() {
+    local n=$((${DISPLAY#:} + 100))
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    echo ":$n"
+}
+
+# Without a display: one line on stderr, an exit code that is neither 0 nor a signal's
+# (a crash, an abort or a hang killed by timeout would be >= 124), and no core file.
+fails_cleanly_without_display() {
+    local dir="$xs_dir/nodisplay" rc=0 lines
+    mkdir -p "$dir"
+    (cd "$dir" && ulimit -c unlimited && DISPLAY=$(unused_display) exec timeout 20 "$app") \
+        >"$dir/out" 2>"$dir/err" || rc=$?
+    lines=$(wc -l <"$dir/err")
+    xs_log "# exit code $rc, stderr ($lines lines): $(head -c 300 "$dir/err")"
+    [ "$rc" -ne 0 ] && [ "$rc" -lt 124 ] && [ "$lines" -eq 1 ] &&
+        [ -z "$(find "$dir" -name 'core*')" ]
+}
+
+xs_start_x
+xs_start_wm
+
+start_and_find_window
+xs_ok "a window captioned '$CAPTION' maps"
+xs_shot started
+xs_check "client area is ${CLIENT_W}x${CLIENT_H}" client_size_is "$CLIENT_W" "$CLIENT_H"
+xs_check "window opens centred on the screen" centred
+xs_check "_MOTIF_WM_HINTS allow move, minimise, maximise, close but not resize" motif_functions_ok
+xs_check "WM_CLASS is that of pzarvel" wm_class_is_pzarvel
+xs_check "maximising fills the screen's work area" maximises
+xs_shot maximised
+xs_keys "$win" alt+s
+xs_check "Alt+S ends the program with exit code 0" ends_with_code_0
+
+start_and_find_window
+xs_keys "$win" alt+F4
+xs_check "Alt+F4 (window manager's close) ends the program with exit code 0" ends_with_code_0
+
+xs_check "without a display: one line on stderr, non-zero exit, no crash" \
+    fails_cleanly_without_display
+
+xs_finish
