@@ -1,0 +1,10 @@
+#include "platform/Forms.h"
+#include "uZarvel.h"
+
+int main()
+{
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->Run();
+    return 0;
+}

@@ -1,0 +1,177 @@
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/Events.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+// The process's arguments, kept for the toolkit: glibc hands them to every .init_array entry,
+// so the application object has them before the entry point runs.
+int ArgumentCount = 0;
+char** Arguments = nullptr;
+
+void KeepArguments(int Count, char** Values, char**)
+{
+    ArgumentCount = Count;
+    Arguments = Values;
+}
+
+[[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(int, char**,
+                                                                       char**) = KeepArguments;
+
+std::string ExecutablePath()
+{
+    std::error_code Error;
+    const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (!Error)
+        return Path.string();
+    return ArgumentCount > 0 ? Arguments[0] : "";
+}
+
+// Offers every key press to the window of the focused control before the control sees it.
+class TKeyRouter : public QObject {
+public:
+    bool eventFilter(QObject* Receiver, QEvent* Event) override
+    {
+        if (Event->type() != QEvent::KeyPress || !Receiver->isWidgetType())
+            return false;
+        auto* Widget = static_cast<QWidget*>(Receiver);
+        auto* Form = qobject_cast<TForm*>(Widget->window());
+        if (!Form || (Form->focusWidget() != Widget && !(Form->focusWidget() == nullptr && Widget == Form)))
+            return false;
+        return Form->DialogKey(*static_cast<QKeyEvent*>(Event), Widget);
+    }
+};
+
+// The last line of defence: an exception from anything not dispatched as a handler still ends in
+// the error report rather than tearing down the event loop.
+class TQtApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* Receiver, QEvent* Event) override
+    {
+        bool Result = false;
+        Dispatch([&] { Result = QApplication::notify(Receiver, Event); });
+        return Result;
+    }
+};
+
+// The toolkit aborts when it cannot reach a display; say so in one line and exit instead.
+QtMessageHandler PreviousHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+{
+    if (Type != QtFatalMsg) {
+        if (!Text.contains(QLatin1String("could not connect to display")))
+            PreviousHandler(Type, Context, Text);
+        return;
+    }
+    const QByteArray Display = qgetenv("DISPLAY");
+    std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(),
+                 Display.isEmpty()
+                     ? "Keine Anzeige verf\u00fcgbar: DISPLAY ist nicht gesetzt."
+                     : qPrintable(QStringLiteral("Keine Verbindung zur Anzeige \u201e%1\u201c.")
+                                      .arg(QString::fromLocal8Bit(Display))));
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+}
+
+void LoadToolkitTranslation()
+{
+    auto* Translator = new QTranslator(qApp);
+    if (Translator->load(QLocale(QLocale::German), "qtbase", "_",
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(Translator);
+}
+
+} // namespace
+
+static TApplication TheApplication;
+TApplication* Application = &TheApplication;
+
+std::string ApplicationTitle(const std::string& ExecutablePath)
+{
+    QString Name = QString::fromStdString(ExecutablePath);
+    Name = Name.mid(Name.lastIndexOf(u'/') + 1);
+    Name.truncate(Name.indexOf(u'.') < 0 ? Name.size() : Name.indexOf(u'.'));
+    return (Name.left(1) + Name.mid(1).toLower()).toStdString();
+}
+
+std::string ErrorReportText(const std::string& Message)
+{
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        return Message + '.';
+    return Message;
+}
+
+void HandleEventException(std::exception_ptr E) noexcept
+{
+    try {
+        std::rethrow_exception(E);
+    } catch (const Exception& Error) {
+        Application->ShowException(Error);
+    } catch (const std::exception& Error) {
+        Application->ShowException(Exception(Error.what()));
+    }
+}
+
+TApplication::TApplication() : FTitle(ApplicationTitle(ExecutablePath())) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    if (!QCoreApplication::instance()) {
+        PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
+        FOwnApplication = std::make_unique<TQtApplication>(ArgumentCount, Arguments);
+        qInstallMessageHandler(PreviousHandler);
+    }
+    // The window class the desktop groups by and shows in its task list.
+    QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+    LoadToolkitTranslation();
+    FKeyRouter = std::make_unique<TKeyRouter>();
+    qApp->installEventFilter(FKeyRouter.get());
+}
+
+void TApplication::AddForm(TForm* Form)
+{
+    FForms.emplace_back(Form);
+    Form->Loaded();
+    if (!FMainForm)
+        FMainForm = Form;
+}
+
+void TApplication::Run()
+{
+    if (FMainForm) {
+        FMainForm->show();
+        QApplication::exec();
+    }
+    // Freed here, while the toolkit's own globals still exist.
+    FForms.clear();
+    FMainForm = nullptr;
+    FKeyRouter.reset();
+    FOwnApplication.reset();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::quit();
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    ShowMessageBox(QString::fromStdString(FTitle),
+                   QString::fromStdString(ErrorReportText(E.Message)),
+                   QStyle::SP_MessageBoxCritical);
+}

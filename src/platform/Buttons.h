@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+#include "platform/Events.h"
+
+enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose, bkRetry };
+
+// A push button with a picture left of its caption; its kind gives picture, role and click.
+class TBitBtn : public QPushButton {
+    Q_OBJECT
+
+public:
+    using enum TBitBtnKind;
+
+    explicit TBitBtn(QWidget* Parent = nullptr);
+
+    TBitBtnKind Kind() const { return FKind; }
+    void setKind(TBitBtnKind Kind);
+    QString Caption() const { return FCaption; }
+    void setCaption(const QString& Caption);
+
+    bool Default() const { return FKind == bkOK; }
+    QChar AccessKey() const;
+
+    // Disabling the focused button leaves the focus resting on its window.
+    void SetEnabled(bool Enabled);
+
+    // What a click does: the kind's action or the OnClick handler.
+    void Click();
+
+    TNotifyEvent OnClick;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    void LoadPictures();
+    bool ShowHelpContext();
+
+    TBitBtnKind FKind = bkCustom;
+    QString FCaption;
+    QPixmap FGlyph;
+    QPixmap FDisabledGlyph;
+};

@@ -1,0 +1,10 @@
+#include "platform/ExtCtrls.h"
+
+TPanel::TPanel(QWidget* Parent) : QLabel(Parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+}

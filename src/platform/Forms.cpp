@@ -1,0 +1,243 @@
+#include "platform/Forms.h"
+
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QScreen>
+#include <cmath>
+
+#include "platform/Buttons.h"
+#include "platform/Graphics.h"
+#include "platform/StdCtrls.h"
+#include "platform/WindowFrame.h"
+
+namespace {
+
+// A control's font as the design gives it, with every attribute set so that nothing is taken
+// over from the parent (a bold group box must not make its children bold).
+void ApplyDesignFont(QWidget& Control)
+{
+    const QVariant Name = Control.property("FontName");
+    if (!Name.isValid())
+        return;
+    const int Style = Control.property("FontStyle").toInt();
+    QFont Font(Name.toString());
+    Font.setPixelSize(Control.property("FontHeight").toInt());
+    Font.setBold(Style & fsBold);
+    Font.setItalic(Style & fsItalic);
+    Font.setUnderline(false);
+    Font.setStrikeOut(false);
+    Control.setFont(Font);
+
+    const QVariant Colour = Control.property("FontColor");
+    if (Colour.isValid()) {
+        QPalette Palette = Control.palette();
+        for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            Palette.setColor(Role, Colour.value<QColor>());
+        Control.setPalette(Palette);
+    }
+}
+
+// The platform's text height: the rounded-up ascent plus the rounded-up descent.
+int TextHeight(const QFont& Font)
+{
+    const QFontMetricsF Metrics(Font);
+    return static_cast<int>(std::ceil(Metrics.ascent()) + std::ceil(Metrics.descent()));
+}
+
+int Scaled(int Value, int Numerator, int Denominator)
+{
+    return static_cast<int>(std::lround(double(Value) * Numerator / Denominator));
+}
+
+bool IsReturn(int Key)
+{
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+bool IsLetterOrDigit(int Key)
+{
+    return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9);
+}
+
+} // namespace
+
+TForm::TForm(QWidget* Parent) : QWidget(Parent)
+{
+    // clBtnFace behind the whole client area.
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+}
+
+void TForm::Loaded()
+{
+    ApplyDesignFont(*this);
+    for (QWidget* Control : findChildren<QWidget*>())
+        ApplyDesignFont(*Control);
+    BindEvents();
+    ScaleToTextHeight();
+    for (TLabel* Label : findChildren<TLabel*>())
+        Label->AdjustBounds();
+}
+
+void TForm::BindEvents()
+{
+    auto Bind = [this](QObject* Control, const char* Event, const char* Parameters) {
+        const QByteArray Name = Control->property(Event).toByteArray();
+        if (Name.isEmpty())
+            return -1;
+        const int Index = metaObject()->indexOfMethod(Name + Parameters);
+        if (Index < 0)
+            qWarning("%s: no handler %s%s for %s.%s", metaObject()->className(),
+                     Name.constData(), Parameters, qPrintable(Control->objectName()), Event);
+        return Index;
+    };
+    for (TBitBtn* Button : findChildren<TBitBtn*>())
+        if (const int Index = Bind(Button, "OnClick", TNotifyEvent::Parameters); Index >= 0)
+            Button->OnClick = TNotifyEvent(this, Index);
+    for (TEdit* Edit : findChildren<TEdit*>())
+        if (const int Index = Bind(Edit, "OnKeyPress", TKeyPressEvent::Parameters); Index >= 0)
+            Edit->OnKeyPress = TKeyPressEvent(this, Index);
+}
+
+// The design is laid out for a text height of FTextHeight; where the window font's text height
+// differs, positions, sizes, the client area and the fonts grow or shrink with it. The pixels per
+// inch are the toolkit's own high-DPI scaling.
+void TForm::ScaleToTextHeight()
+{
+    const int Height = TextHeight(font());
+    if (Height == FTextHeight)
+        return;
+    auto ScaleFont = [&](QWidget& W) {
+        QFont Font = W.font();
+        Font.setPixelSize(Scaled(Font.pixelSize(), Height, FTextHeight));
+        W.setFont(Font);
+    };
+    for (QWidget* Control : findChildren<QWidget*>()) {
+        const QRect R = Control->geometry();
+        Control->setGeometry(Scaled(R.x(), Height, FTextHeight), Scaled(R.y(), Height, FTextHeight),
+                             Scaled(R.width(), Height, FTextHeight),
+                             Scaled(R.height(), Height, FTextHeight));
+        ScaleFont(*Control);
+    }
+    ScaleFont(*this);
+    resize(Scaled(width(), Height, FTextHeight), Scaled(height(), Height, FTextHeight));
+}
+
+std::vector<QWidget*> TForm::TabStops() const
+{
+    std::vector<QWidget*> Stops;
+    for (QWidget* W = nextInFocusChain(); W && W != this; W = W->nextInFocusChain())
+        if (W->window() == this && (W->focusPolicy() & Qt::TabFocus) && W->isEnabled() &&
+            W->isVisibleTo(this))
+            Stops.push_back(W);
+    return Stops;
+}
+
+bool TForm::focusNextPrevChild(bool Next)
+{
+    const std::vector<QWidget*> Stops = TabStops();
+    if (Stops.empty())
+        return false;
+    const auto Current = std::find(Stops.begin(), Stops.end(), focusWidget());
+    QWidget* Target = nullptr;
+    if (Current == Stops.end())
+        Target = Next ? Stops.front() : Stops.back();
+    else if (Next)
+        Target = std::next(Current) == Stops.end() ? Stops.front() : *std::next(Current);
+    else
+        Target = Current == Stops.begin() ? Stops.back() : *std::prev(Current);
+    Target->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TForm::SelectFirst()
+{
+    const std::vector<QWidget*> Stops = TabStops();
+    if (!Stops.empty())
+        Stops.front()->setFocus(Qt::TabFocusReason);
+}
+
+TBitBtn* TForm::DefaultButton() const
+{
+    for (TBitBtn* Button : findChildren<TBitBtn*>())
+        if (Button->Default())
+            return Button;
+    return nullptr;
+}
+
+bool TForm::ClickAccessKey(int Key) const
+{
+    const QChar Letter(Key);
+    for (TBitBtn* Button : findChildren<TBitBtn*>())
+        if (Button->AccessKey() == Letter && Button->isEnabled() && Button->isVisibleTo(this)) {
+            Button->Click();
+            return true;
+        }
+    return false;
+}
+
+bool TForm::DialogKey(const QKeyEvent& Event, QWidget* Focus)
+{
+    const Qt::KeyboardModifiers Modifiers = Event.modifiers() & ~Qt::KeypadModifier;
+    const int Key = Event.key();
+    const bool InEdit = qobject_cast<TEdit*>(Focus) != nullptr;
+    if (Modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    // Alt with a letter is an access key wherever the focus is, and never typed into a field.
+    if (Modifiers & Qt::AltModifier) {
+        if (!IsLetterOrDigit(Key))
+            return false;
+        ClickAccessKey(Key);
+        return true;
+    }
+    if (IsReturn(Key)) {
+        if (auto* Button = qobject_cast<TBitBtn*>(Focus)) {
+            Button->Click();
+            return true;
+        }
+        TBitBtn* Default = InEdit ? DefaultButton() : nullptr;
+        if (Default && Default->isEnabled()) {
+            Default->Click();
+            return true;
+        }
+        return !InEdit;
+    }
+    // Outside an edit field a letter alone works as an access key too.
+    return !InEdit && IsLetterOrDigit(Key) && ClickAccessKey(Key);
+}
+
+bool TForm::event(QEvent* Event)
+{
+    const bool Result = QWidget::event(Event);
+    if (Event->type() == QEvent::WindowActivate && !FActivated) {
+        FActivated = true;
+        SelectFirst();
+    }
+    return Result;
+}
+
+void TForm::showEvent(QShowEvent* Event)
+{
+    QWidget::showEvent(Event);
+    if (!FPositioned && FPosition == poScreenCenter)
+        MoveToScreenCentre();
+    FPositioned = true;
+    if (FBorderStyle == bsSingle)
+        ForbidResizing(*this);
+}
+
+void TForm::MoveToScreenCentre()
+{
+    const QRect Screen = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
+    move(Screen.center() - rect().center());
+}
+
+void TForm::closeEvent(QCloseEvent* Event)
+{
+    QWidget::closeEvent(Event);
+    if (Application->MainForm() == this)
+        Application->Terminate();
+}

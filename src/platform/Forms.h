@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/SysUtils.h"
+
+class QKeyEvent;
+class TBitBtn;
+
+enum TFormBorderStyle { bsSizeable, bsSingle };
+enum TPosition { poDesigned, poScreenCenter };
+
+// A top-level window built from a design. Keys work as in a dialog: Tab cycles the tab stops,
+// Enter clicks the default button, access keys click their buttons.
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    using enum TFormBorderStyle;
+    using enum TPosition;
+
+    explicit TForm(QWidget* Parent = nullptr);
+
+    void setBorderStyle(TFormBorderStyle BorderStyle) { FBorderStyle = BorderStyle; }
+    void setPosition(TPosition Position) { FPosition = Position; }
+    void setPixelsPerInch(int PixelsPerInch) { FPixelsPerInch = PixelsPerInch; }
+    void setTextHeight(int TextHeight) { FTextHeight = TextHeight; }
+
+    // Completes the form once its design has been loaded.
+    void Loaded();
+    void Close() { close(); }
+
+    // The keys the window handles before the focused control sees them.
+    bool DialogKey(const QKeyEvent& Event, QWidget* Focus);
+
+protected:
+    bool focusNextPrevChild(bool Next) override;
+    bool event(QEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+
+private:
+    void ApplyFonts();
+    void BindEvents();
+    void ScaleToTextHeight();
+    void MoveToScreenCentre();
+    void SelectFirst();
+    std::vector<QWidget*> TabStops() const;
+    TBitBtn* DefaultButton() const;
+    bool ClickAccessKey(int Key) const;
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TPosition FPosition = poDesigned;
+    int FPixelsPerInch = 96;
+    int FTextHeight = 13;
+    bool FActivated = false;
+    bool FPositioned = false;
+};
+
+class QApplication;
+
+// The application object: start-up, the event loop, the error report and the end.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+
+    void Initialize();
+    template <class TFormClass>
+    void CreateForm(TFormClass*& Reference)
+    {
+        Reference = new TFormClass();
+        AddForm(Reference);
+    }
+    void Run();
+    void Terminate();
+
+    const std::string& Title() const { return FTitle; }
+    TForm* MainForm() const { return FMainForm; }
+
+    void ShowException(const Exception& E);
+    // There is no help viewer; a help request is refused.
+    bool HelpContext(int) { return false; }
+
+private:
+    void AddForm(TForm* Form);
+
+    std::string FTitle;
+    TForm* FMainForm = nullptr;
+    std::vector<std::unique_ptr<TForm>> FForms;
+    std::unique_ptr<QApplication> FOwnApplication;
+    std::unique_ptr<QObject> FKeyRouter;
+};
+
+extern TApplication* Application;
+
+// The application title of an executable: its file name up to the first ".", all but the first
+// character in lower case.
+std::string ApplicationTitle(const std::string& ExecutablePath);
+
+// The error report's text: a full stop is added unless the message is empty or already ends in
+// "." or a character below it.
+std::string ErrorReportText(const std::string& Message);

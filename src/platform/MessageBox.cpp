@@ -1,0 +1,72 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+constexpr int IconSize = 32;
+
+// Wide enough for the longest line, but never wider than half the screen: longer lines wrap.
+int TextWidth(const QLabel& Label, const QString& Text, const QRect& Screen)
+{
+    int Widest = 0;
+    for (const QString& Line : Text.split(u'\n'))
+        Widest = std::max(Widest, Label.fontMetrics().horizontalAdvance(Line));
+    return std::min(Widest + 1, Screen.width() / 2);
+}
+
+QLabel* IconLabel(QStyle::StandardPixmap Icon, QWidget* Parent)
+{
+    auto* Label = new QLabel(Parent);
+    Label->setPixmap(Parent->style()->standardIcon(Icon).pixmap(IconSize, IconSize));
+    Label->setFixedSize(IconSize, IconSize);
+    return Label;
+}
+
+QLabel* TextLabel(const QString& Text, const QRect& Screen, QWidget* Parent)
+{
+    auto* Label = new QLabel(Parent);
+    Label->setObjectName("Message");
+    Label->setTextFormat(Qt::PlainText);
+    Label->setText(Text);
+    Label->setWordWrap(true);
+    Label->setFixedWidth(TextWidth(*Label, Text, Screen));
+    Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return Label;
+}
+
+} // namespace
+
+void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardPixmap Icon)
+{
+    const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QDialog Box;
+    Box.setWindowTitle(Title);
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.setProperty("MessageIcon", static_cast<int>(Icon));
+
+    auto* Layout = new QGridLayout(&Box);
+    Layout->setSizeConstraint(QLayout::SetFixedSize);
+    Layout->setContentsMargins(16, 16, 16, 12);
+    Layout->setHorizontalSpacing(16);
+    Layout->setVerticalSpacing(16);
+    Layout->addWidget(IconLabel(Icon, &Box), 0, 0, Qt::AlignTop);
+    Layout->addWidget(TextLabel(QString(Text).replace(u'\r', u'\n'), Screen, &Box), 0, 1,
+                      Qt::AlignVCenter);
+
+    auto* Ok = new QPushButton(QStringLiteral("OK"), &Box);
+    Ok->setMinimumWidth(75);
+    Ok->setDefault(true);
+    QObject::connect(Ok, &QPushButton::clicked, &Box, &QDialog::accept);
+    Layout->addWidget(Ok, 1, 0, 1, 2, Qt::AlignHCenter);
+
+    Box.adjustSize();
+    Box.move(Screen.center() - Box.rect().center());
+    // Escape and the title bar's close button reject, which dismisses the box just as OK does.
+    Box.exec();
+}
