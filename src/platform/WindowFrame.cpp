@@ -27,7 +27,7 @@ enum : uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize
 void ForbidResizing(QWidget& Window)
 {
     auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!X11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !X11)
         return;
     xcb_connection_t* Connection = X11->connection();
     static constexpr char Name[] = "_MOTIF_WM_HINTS";
