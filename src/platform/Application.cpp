@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <tuple>
+#include <vector>
 
 #include "platform/Events.h"
 #include "platform/Forms.h"
@@ -65,14 +67,15 @@ public:
     }
 };
 
-// The toolkit aborts when it cannot reach a display; say so in one line and exit instead.
+// The toolkit aborts when it cannot reach a display. While it starts, its messages are held back:
+// on failure the user gets one line instead, on success they are passed on as usual.
 QtMessageHandler PreviousHandler = nullptr;
+std::vector<std::tuple<QtMsgType, QString>> HeldMessages;
 
-void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
+void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Text)
 {
     if (Type != QtFatalMsg) {
-        if (!Text.contains(QLatin1String("could not connect to display")))
-            PreviousHandler(Type, Context, Text);
+        HeldMessages.emplace_back(Type, Text);
         return;
     }
     const QByteArray Display = qgetenv("DISPLAY");
@@ -83,6 +86,13 @@ void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, co
                                       .arg(QString::fromLocal8Bit(Display))));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
+}
+
+void PassOnHeldMessages()
+{
+    for (const auto& [Type, Text] : HeldMessages)
+        PreviousHandler(Type, QMessageLogContext(), Text);
+    HeldMessages.clear();
 }
 
 void LoadToolkitTranslation()
@@ -134,6 +144,7 @@ void TApplication::Initialize()
         PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
         FOwnApplication = std::make_unique<TQtApplication>(ArgumentCount, Arguments);
         qInstallMessageHandler(PreviousHandler);
+        PassOnHeldMessages();
     }
     // The window class the desktop groups by and shows in its task list.
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));

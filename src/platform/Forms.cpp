@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QScreen>
+#include <QTimer>
 #include <cmath>
 
 #include "platform/Buttons.h"
@@ -80,6 +81,9 @@ void TForm::Loaded()
     ScaleToTextHeight();
     for (TLabel* Label : findChildren<TLabel*>())
         Label->AdjustBounds();
+    FDesignSize = size();
+    if (FBorderStyle == bsSingle)
+        setMinimumSize(FDesignSize);
 }
 
 void TForm::BindEvents()
@@ -226,7 +230,22 @@ void TForm::showEvent(QShowEvent* Event)
         MoveToScreenCentre();
     FPositioned = true;
     if (FBorderStyle == bsSingle)
-        ForbidResizing(*this);
+        ShowSingleBorder(*this);
+}
+
+// A single border cannot be dragged to another size: any size but the maximised one is undone
+// once the window manager has told the window its new state.
+void TForm::resizeEvent(QResizeEvent* Event)
+{
+    QWidget::resizeEvent(Event);
+    if (FBorderStyle == bsSingle && isVisible() && size() != FDesignSize)
+        QTimer::singleShot(50, this, &TForm::KeepDesignSize);
+}
+
+void TForm::KeepDesignSize()
+{
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != FDesignSize)
+        resize(FDesignSize);
 }
 
 void TForm::MoveToScreenCentre()

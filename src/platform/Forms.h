@@ -41,6 +41,7 @@ protected:
     bool focusNextPrevChild(bool Next) override;
     bool event(QEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
 private:
@@ -48,6 +49,7 @@ private:
     void BindEvents();
     void ScaleToTextHeight();
     void MoveToScreenCentre();
+    void KeepDesignSize();
     void SelectFirst();
     std::vector<QWidget*> TabStops() const;
     TBitBtn* DefaultButton() const;
@@ -57,6 +59,7 @@ private:
     TPosition FPosition = poDesigned;
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
+    QSize FDesignSize;
     bool FActivated = false;
     bool FPositioned = false;
 };

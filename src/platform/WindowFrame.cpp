@@ -18,13 +18,13 @@ struct TMotifHints {
 };
 
 enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
-enum : uint32_t { FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
 enum : uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32,
                   DecorMaximize = 64 };
 
 } // namespace
 
-void ForbidResizing(QWidget& Window)
+void ShowSingleBorder(QWidget& Window)
 {
     auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || !X11)
@@ -36,7 +36,7 @@ void ForbidResizing(QWidget& Window)
     if (!Atom)
         return;
     const TMotifHints Hints{HintFunctions | HintDecorations,
-                            FuncMove | FuncMinimize | FuncMaximize | FuncClose,
+                            FuncResize | FuncMove | FuncMinimize | FuncMaximize | FuncClose,
                             DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize,
                             0, 0};
     xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window.winId()),
