@@ -45,7 +45,8 @@ QLabel* TextLabel(const QString& Text, const QRect& Screen, QWidget* Parent)
 void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardPixmap Icon)
 {
     const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QDialog Box;
+    QDialog Box(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     Box.setWindowTitle(Title);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setProperty("MessageIcon", static_cast<int>(Icon));
