@@ -20,7 +20,6 @@ visible_titles() {
 }
 
 clipboard_is_text() { ! xs_clipboard_is_marked && [[ ! "$(xs_clipboard)" =~ ^[0-9]*$ ]]; }
-clipboard_is_number() { [[ "$(xs_clipboard)" =~ ^[0-9]+$ ]]; }
 
 # Moves the focus with key $1 (Tab, shift+Tab) and copies, until the CLIPBOARD passes check $2;
 # buttons copy nothing, so this stops at the first field of that kind. Sets "copied".
@@ -46,12 +45,8 @@ verdict_is() {
     [ "$copied" = "$1" ]
 }
 
-# The number field holds exactly $1 (going backwards from the output field).
-number_is() {
-    copy_field shift+Tab clipboard_is_number
-    xs_log "# copied from the number field: '$copied'"
-    [ "$copied" = "$1" ]
-}
+# From the output field, last in the tab order, Tab wraps round to the number field, first in it.
+to_number_field() { xs_keys "$main" Tab || xs_die "could not press Tab"; }
 
 # Letters and digits only, lower case, "o" read as "0": what OCR gets right reliably.
 canonical() { sed 's/[^[:alnum:]]//g' | tr -d '\n' | tr 'o' '0'; }
@@ -107,19 +102,22 @@ xs_shot started
 
 # The "0" is selected at the start, so typing replaces it.
 evaluate 42
-# The number field is read-only now: the 9 must not reach it.
-xs_type "$main" 9
-xs_check "42 is even" verdict_is "Die Zahl ist gerade."
-xs_check "the number field stays at 42 after the verdict" number_is 42
 xs_shot "42"
+# The number field is read-only and Auswerten disabled now: were either not so, 429 would be
+# evaluated and the error dialog would stand in the way of reading the verdict.
+evaluate 9
+xs_check "42 is even" verdict_is "Die Zahl ist gerade."
+to_number_field
 
 renew
 evaluate "7x3"
 xs_check "the x is refused, 73 is odd" verdict_is "Die Zahl ist ungerade."
+to_number_field
 
 renew
 evaluate 1000
 xs_check "the field takes three digits, 100 is even" verdict_is "Die Zahl ist gerade."
+to_number_field
 
 renew
 evaluate 150

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main window as the window manager and the user see it: caption, size, place, the hints
 # given to the window manager, maximising, and the ways to end the program; and the start
-# without any display.
+# without any display. Under openbox, and icewm for maximising.
 # Usage: window_test.sh PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 set -euo pipefail
@@ -61,7 +61,8 @@ wm_class_is_pzarvel() {
     [[ "${class,,}" =~ ^\"[^\"]*\",\ \"pzarvel\"$ ]]
 }
 
-# Frame plus client cover the work area exactly.
+# Frame and client cover the work area; the client is no larger than it. (A manager may push
+# a maximised window's outer borders off the screen, icewm does.)
 fills_work_area() {
     local wx wy ww wh x y w h l r t b
     read -r wx wy ww wh _ <<<"$(xs_prop_numbers root _NET_WORKAREA)"
@@ -70,14 +71,16 @@ fills_work_area() {
     w=$(xs_wininfo "$win" Width)
     h=$(xs_wininfo "$win" Height)
     read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
-    [ $((x - l)),$((y - t)),$((w + l + r)),$((h + t + b)) = "$wx,$wy,$ww,$wh" ]
+    frame="$((x - l)),$((y - t)) $((w + l + r))x$((h + t + b)), client ${w}x$h"
+    (( x - l <= wx && y - t <= wy && x + w + r >= wx + ww && y + h + b >= wy + wh )) &&
+        (( w <= ww && h <= wh ))
 }
 
 maximises() {
     wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
     xs_poll 5 fills_work_area && return 0
-    xs_log "# still $(xs_wininfo "$win" Width)x$(xs_wininfo "$win" Height); the window" \
-        "manager offers: $(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= *//')"
+    xs_log "# frame at $frame, work area $(xs_prop_numbers root _NET_WORKAREA | cut -d' ' -f1-4);" \
+        "the window manager offers: $(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= *//')"
     return 1
 }
 
@@ -117,14 +120,21 @@ xs_check "client area is ${CLIENT_W}x${CLIENT_H}" client_size_is "$CLIENT_W" "$C
 xs_check "window opens centred on the screen" centred
 xs_check "_MOTIF_WM_HINTS allow move, minimise, maximise, close but not resize" motif_functions_ok
 xs_check "WM_CLASS is that of pzarvel" wm_class_is_pzarvel
-xs_check "maximising fills the screen's work area" maximises
-xs_shot maximised
 xs_keys "$win" alt+s
 xs_check "Alt+S ends the program with exit code 0" ends_with_code_0
 
 start_and_find_window
 xs_keys "$win" alt+F4
 xs_check "Alt+F4 (window manager's close) ends the program with exit code 0" ends_with_code_0
+
+# openbox will not maximise a window that may not be resized; icewm does as the hints say.
+xs_stop_wm
+xs_start_wm icewm
+start_and_find_window
+xs_check "maximising (under icewm) fills the screen's work area" maximises
+xs_shot maximised
+xs_keys "$win" alt+s
+xs_check "Alt+S ends the maximised program with exit code 0" ends_with_code_0
 
 xs_check "without a display: one line on stderr, non-zero exit, no crash" \
     fails_cleanly_without_display

@@ -116,14 +116,38 @@ xs_start_x() {
     xs_log "# X server on $DISPLAY"
 }
 
-xs_wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# A window manager is up once the root's check window bears its name (a former manager's check
+# window may still be named on the root).
+xs_wm_is() {
+    local check
+    check=$(xprop -root _NET_SUPPORTING_WM_CHECK | sed -n 's/.*window id # //p')
+    [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME | grep -q "= \"$1"
+}
 
-# Our own openbox configuration, so the bindings under test do not depend on the machine's.
+# openbox with our own configuration, so the bindings under test do not depend on the
+# machine's; or icewm, which lets windows be maximised that may not be resized (openbox offers
+# maximising only to windows it may resize).
 xs_start_wm() {
-    cp "$XS_HERE/openbox-rc.xml" "$xs_dir/openbox-rc.xml"
-    openbox --sm-disable --config-file "$xs_dir/openbox-rc.xml" >"$xs_dir/openbox.log" 2>&1 &
+    local wm=${1:-openbox} name
+    case $wm in
+    openbox)
+        cp "$XS_HERE/openbox-rc.xml" "$xs_dir/openbox-rc.xml"
+        openbox --sm-disable --config-file "$xs_dir/openbox-rc.xml" >"$xs_dir/$wm.log" 2>&1 &
+        name=Openbox
+        ;;
+    icewm)
+        icewm >"$xs_dir/$wm.log" 2>&1 &
+        name=IceWM
+        ;;
+    esac
     xs_wm_pid=$!
-    xs_poll 15 xs_wm_running || xs_die "openbox did not come up"
+    xs_poll 15 xs_wm_is "$name" || xs_die "$wm did not come up"
+}
+
+xs_stop_wm() {
+    kill "$xs_wm_pid" 2>/dev/null || true
+    wait "$xs_wm_pid" 2>/dev/null || true
+    xs_wm_pid=
 }
 
 # Starts the program in the test's directory (where a core file would land).
@@ -154,7 +178,7 @@ xs_find_window() {
     return 1
 }
 
-# Under a window manager a window is usable once the manager has framed it (WM_STATE set).
+# Under a window manager a window is usable once the manager has taken it on (WM_STATE set).
 xs_managed() {
     [ -z "$xs_wm_pid" ] && return 0
     xprop -id "$1" WM_STATE | grep -q 'window state: Normal'
