@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
-  xclip wmctrl icewm tesseract-ocr tesseract-ocr-deu
+  xclip wmctrl tesseract-ocr tesseract-ocr-deu
   hyperfine valgrind
   appstream desktop-file-utils dpkg-dev file
 )

@@ -4,6 +4,7 @@
 # user would take it away: Tab to the output field (which selects its text), Ctrl+C, paste.
 # Usage: session_test.sh PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 app=$(realpath "$1")
 # shellcheck source=xsession.sh

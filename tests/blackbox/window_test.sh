@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main window as the window manager and the user see it: caption, size, place, the hints
 # given to the window manager, maximising, and the ways to end the program; and the start
-# without any display. Under openbox, and icewm for maximising.
+# without any display. Under openbox.
 # Usage: window_test.sh PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
+# shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 app=$(realpath "$1")
 # shellcheck source=xsession.sh
@@ -41,17 +42,46 @@ centred() {
     (( ${dx#-} <= (l > r ? l : r) + 1 && ${dy#-} <= (t > b ? t : b) + 1 ))
 }
 
-# Moving, minimising, maximising and closing are offered to the window manager, resizing is not.
+# Moving, minimising, maximising and closing are offered to the window manager. Whether
+# resizing is offered too is not asserted: openbox maximises only windows whose hints allow
+# resizing, so the program keeps its size itself (see keeps_its_size).
 motif_functions_ok() {
     local flags functions allowed
     read -r flags functions _ <<<"$(xs_prop_numbers "$win" _MOTIF_WM_HINTS)"
-    xs_log "# _MOTIF_WM_HINTS flags=$flags functions=$functions"
     [ -n "$functions" ] && (( flags & MWM_HINTS_FUNCTIONS )) || return 1
     allowed=$functions
     (( functions & MWM_FUNC_ALL )) && allowed=$(( ~functions ))
+    xs_log "# _MOTIF_WM_HINTS flags=$flags functions=$functions," \
+        "resizing $( (( allowed & MWM_FUNC_RESIZE )) && echo offered || echo not offered)"
     (( allowed & MWM_FUNC_MOVE && allowed & MWM_FUNC_MINIMIZE )) || return 1
-    (( allowed & MWM_FUNC_MAXIMIZE && allowed & MWM_FUNC_CLOSE )) || return 1
-    ! (( allowed & MWM_FUNC_RESIZE ))
+    (( allowed & MWM_FUNC_MAXIMIZE && allowed & MWM_FUNC_CLOSE ))
+}
+
+wm_state_has() { xprop -id "$win" _NET_WM_STATE | grep -q "$1"; }
+
+# openbox handles what reaches it in order: once a state asked for after the drag shows, it has
+# dealt with the drag too.
+wm_caught_up() {
+    wmctrl -i -r "$win" -b add,above
+    xs_poll 5 wm_state_has _NET_WM_STATE_ABOVE || return 1
+    wmctrl -i -r "$win" -b remove,above
+}
+
+# The user drags the frame's lower right corner 100x80 pixels outwards; the client area may
+# follow for a moment but must come back to its size.
+keeps_its_size() {
+    local x y l r t b cx cy
+    x=$(xs_wininfo "$win" 'Absolute upper-left X')
+    y=$(xs_wininfo "$win" 'Absolute upper-left Y')
+    read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
+    cx=$((x + CLIENT_W + r - 1))
+    cy=$((y + CLIENT_H + b - 1))
+    xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx + 50)) $((cy + 40)) \
+        mousemove $((cx + 100)) $((cy + 80)) mouseup 1
+    wm_caught_up || return 1
+    xs_poll 2 client_size_is "$CLIENT_W" "$CLIENT_H" && return 0
+    xs_log "# now $(xs_wininfo "$win" Width)x$(xs_wininfo "$win" Height)"
+    return 1
 }
 
 wm_class_is_pzarvel() {
@@ -62,7 +92,7 @@ wm_class_is_pzarvel() {
 }
 
 # Frame and client cover the work area; the client is no larger than it. (A manager may push
-# a maximised window's outer borders off the screen, icewm does.)
+# a maximised window's outer borders off the screen.) Sets "frame" for the message.
 fills_work_area() {
     local wx wy ww wh x y w h l r t b
     read -r wx wy ww wh _ <<<"$(xs_prop_numbers root _NET_WORKAREA)"
@@ -118,23 +148,17 @@ xs_ok "a window captioned '$CAPTION' maps"
 xs_shot started
 xs_check "client area is ${CLIENT_W}x${CLIENT_H}" client_size_is "$CLIENT_W" "$CLIENT_H"
 xs_check "window opens centred on the screen" centred
-xs_check "_MOTIF_WM_HINTS allow move, minimise, maximise, close but not resize" motif_functions_ok
+xs_check "_MOTIF_WM_HINTS allow move, minimise, maximise and close" motif_functions_ok
 xs_check "WM_CLASS is that of pzarvel" wm_class_is_pzarvel
+xs_check "dragging the frame's corner leaves the size as it is" keeps_its_size
+xs_check "maximising fills the screen's work area" maximises
+xs_shot maximised
 xs_keys "$win" alt+s
 xs_check "Alt+S ends the program with exit code 0" ends_with_code_0
 
 start_and_find_window
 xs_keys "$win" alt+F4
 xs_check "Alt+F4 (window manager's close) ends the program with exit code 0" ends_with_code_0
-
-# openbox will not maximise a window that may not be resized; icewm does as the hints say.
-xs_stop_wm
-xs_start_wm icewm
-start_and_find_window
-xs_check "maximising (under icewm) fills the screen's work area" maximises
-xs_shot maximised
-xs_keys "$win" alt+s
-xs_check "Alt+S ends the maximised program with exit code 0" ends_with_code_0
 
 xs_check "without a display: one line on stderr, non-zero exit, no crash" \
     fails_cleanly_without_display

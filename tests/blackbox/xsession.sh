@@ -116,38 +116,20 @@ xs_start_x() {
     xs_log "# X server on $DISPLAY"
 }
 
-# A window manager is up once the root's check window bears its name (a former manager's check
-# window may still be named on the root).
+# A window manager is up once the root's check window bears its name (one of a manager gone
+# before may still be named on the root).
 xs_wm_is() {
     local check
     check=$(xprop -root _NET_SUPPORTING_WM_CHECK | sed -n 's/.*window id # //p')
     [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME | grep -q "= \"$1"
 }
 
-# openbox with our own configuration, so the bindings under test do not depend on the
-# machine's; or icewm, which lets windows be maximised that may not be resized (openbox offers
-# maximising only to windows it may resize).
+# openbox with our own configuration, so the bindings under test do not depend on the machine's.
 xs_start_wm() {
-    local wm=${1:-openbox} name
-    case $wm in
-    openbox)
-        cp "$XS_HERE/openbox-rc.xml" "$xs_dir/openbox-rc.xml"
-        openbox --sm-disable --config-file "$xs_dir/openbox-rc.xml" >"$xs_dir/$wm.log" 2>&1 &
-        name=Openbox
-        ;;
-    icewm)
-        icewm >"$xs_dir/$wm.log" 2>&1 &
-        name=IceWM
-        ;;
-    esac
+    cp "$XS_HERE/openbox-rc.xml" "$xs_dir/openbox-rc.xml"
+    openbox --sm-disable --config-file "$xs_dir/openbox-rc.xml" >"$xs_dir/openbox.log" 2>&1 &
     xs_wm_pid=$!
-    xs_poll 15 xs_wm_is "$name" || xs_die "$wm did not come up"
-}
-
-xs_stop_wm() {
-    kill "$xs_wm_pid" 2>/dev/null || true
-    wait "$xs_wm_pid" 2>/dev/null || true
-    xs_wm_pid=
+    xs_poll 15 xs_wm_is Openbox || xs_die "openbox did not come up"
 }
 
 # Starts the program in the test's directory (where a core file would land).
