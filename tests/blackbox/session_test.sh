@@ -52,17 +52,24 @@ to_number_field() { xs_keys "$main" Tab || xs_die "could not press Tab"; }
 # Letters and digits only, lower case, "o" read as "0": what OCR gets right reliably.
 canonical() { sed 's/[^[:alnum:]]//g' | tr -d '\n' | tr 'o' '0'; }
 
-# The dialog's text, read off the screen by OCR, holds every line given.
-dialog_says() {
-    local dialog=$1 seen line
+# The text in window $1, read off the screen by OCR, holds every line given. Sets "seen".
+window_text_has() {
+    local window=$1 line text
     shift
-    seen=$(xs_ocr "$dialog")
-    xs_log "# read off the dialog: $(tr '\n' ' ' <<<"$seen")"
-    seen=$(canonical <<<"${seen,,}")
+    seen=$(xs_ocr "$window")
+    text=$(canonical <<<"${seen,,}")
     for line in "$@"; do
         line=$(canonical <<<"${line,,}")
-        [[ "$seen" == *"$line"* ]] || { xs_log "# missing: $line"; return 1; }
+        [[ "$text" == *"$line"* ]] || return 1
     done
+}
+
+# A dialog may be mapped a moment before it is painted, so read it until it says it all.
+dialog_says() {
+    seen=
+    xs_poll 5 window_text_has "$@" && return 0
+    xs_log "# read off the dialog: $(tr '\n' ' ' <<<"$seen")"
+    return 1
 }
 
 # Waits for the dialog titled $1, checks its text against the rest, then dismisses it with
