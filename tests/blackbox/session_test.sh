@@ -93,11 +93,9 @@ evaluate() {
     fi
 }
 
-# An access key clicks its button only after showing it pressed for about 100 ms; typing on
-# before then would reach the fields before the click has emptied them.
+# An access key clicks its button at once, so the keys typed next already meet its result.
 access_key() {
     xs_keys "$main" "alt+$1" || xs_die "could not press Alt+$1"
-    sleep 0.3
 }
 
 renew() { access_key e; }
