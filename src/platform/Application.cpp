@@ -148,7 +148,12 @@ void TApplication::Initialize()
     }
     // The window class the desktop groups by and shows in its task list.
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+    // Both drawings, each with its size, so that the window manager is offered the larger one at
+    // every scale factor; the toolkit would add it by itself only from a ratio of 2 on.
+    QIcon Icon;
+    Icon.addFile(QStringLiteral(":/icons/MAINICON.png"), QSize(32, 32));
+    Icon.addFile(QStringLiteral(":/icons/MAINICON@2x.png"), QSize(64, 64));
+    QApplication::setWindowIcon(Icon);
     LoadToolkitTranslation();
     FKeyRouter = std::make_unique<TKeyRouter>();
     qApp->installEventFilter(FKeyRouter.get());

@@ -36,6 +36,23 @@ TKindInfo KindInfo(TBitBtnKind Kind)
     return {"", nullptr};
 }
 
+// Above a device pixel ratio of 1 the picture is made from the one drawn at twice the size, brought
+// to the exact device size: the toolkit would take the 18x18 one for any ratio below 2 and enlarge
+// it, blurred.
+QPixmap LoadGlyph(const QString& Picture, qreal Ratio)
+{
+    if (Ratio <= 1)
+        return QPixmap(Picture);
+    QString Large = Picture;
+    Large.insert(Large.lastIndexOf(u'.'), QLatin1String("@2x"));
+    QPixmap Glyph(Large);
+    const int Size = qRound(GlyphSize * Ratio);
+    if (!Glyph.isNull() && Glyph.width() != Size)
+        Glyph = Glyph.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Glyph.setDevicePixelRatio(Ratio);
+    return Glyph;
+}
+
 // The disabled form of a picture: its silhouette embossed, light below right, shadow on top.
 QPixmap Embossed(const QPixmap& Glyph, const QPalette& Palette)
 {
@@ -145,8 +162,7 @@ bool TBitBtn::ShowHelpContext()
 void TBitBtn::LoadPictures()
 {
     const char* Picture = KindInfo(FKind).Picture;
-    FGlyph = Picture ? QIcon(Picture).pixmap(QSize(GlyphSize, GlyphSize), devicePixelRatioF())
-                     : QPixmap();
+    FGlyph = Picture ? LoadGlyph(QString::fromLatin1(Picture), devicePixelRatioF()) : QPixmap();
     FDisabledGlyph = FGlyph.isNull() ? QPixmap() : Embossed(FGlyph, palette());
     update();
 }

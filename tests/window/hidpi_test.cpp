@@ -1,0 +1,241 @@
+// The window at the scale factor the test is started with (QT_SCALE_FACTOR), as the X server has
+// it: sizes and places in device pixels, pictures as they reach the screen.
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "WindowFixture.h"
+#include "uZarvel.h"
+
+namespace {
+
+template <class T>
+using XReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_connection_t* Connection()
+{
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+qreal Scale()
+{
+    return qEnvironmentVariable("QT_SCALE_FACTOR").toDouble();
+}
+
+int Device(int DesignPixels)
+{
+    return qRound(DesignPixels * Scale());
+}
+
+// A rectangle of the window's design in device pixels.
+QRect Device(const QRect& Design)
+{
+    return {Device(Design.x()), Device(Design.y()), Device(Design.width()),
+            Device(Design.height())};
+}
+
+// The window's client area on the screen, and the screen's size.
+struct ServerGeometry {
+    QRect Client;
+    QSize Screen;
+};
+
+ServerGeometry GeometryOf(const QWidget& Window)
+{
+    xcb_connection_t* C = Connection();
+    const auto Id = static_cast<xcb_window_t>(Window.winId());
+    const XReply<xcb_get_geometry_reply_t> Own(
+        xcb_get_geometry_reply(C, xcb_get_geometry(C, Id), nullptr), &std::free);
+    if (!Own)
+        return {};
+    const XReply<xcb_get_geometry_reply_t> Root(
+        xcb_get_geometry_reply(C, xcb_get_geometry(C, Own->root), nullptr), &std::free);
+    const XReply<xcb_translate_coordinates_reply_t> Origin(
+        xcb_translate_coordinates_reply(C, xcb_translate_coordinates(C, Id, Own->root, 0, 0),
+                                        nullptr),
+        &std::free);
+    if (!Root || !Origin)
+        return {};
+    return {QRect(Origin->dst_x, Origin->dst_y, Own->width, Own->height),
+            QSize(Root->width, Root->height)};
+}
+
+// The icons the window offers the window manager (_NET_WM_ICON): width, height, then the pixels.
+std::vector<QImage> OfferedIcons(const QWidget& Window)
+{
+    xcb_connection_t* C = Connection();
+    const QByteArray Name("_NET_WM_ICON");
+    const XReply<xcb_intern_atom_reply_t> Atom(
+        xcb_intern_atom_reply(C, xcb_intern_atom(C, true, Name.size(), Name.constData()), nullptr),
+        &std::free);
+    if (!Atom)
+        return {};
+    const XReply<xcb_get_property_reply_t> Property(
+        xcb_get_property_reply(C,
+                               xcb_get_property(C, false, static_cast<xcb_window_t>(Window.winId()),
+                                                Atom->atom, XCB_ATOM_CARDINAL, 0, 1 << 20),
+                               nullptr),
+        &std::free);
+    if (!Property || Property->format != 32)
+        return {};
+    const auto* Data = static_cast<const quint32*>(xcb_get_property_value(Property.get()));
+    const qsizetype Count = xcb_get_property_value_length(Property.get()) / 4;
+    std::vector<QImage> Icons;
+    for (qsizetype I = 0; I + 2 <= Count;) {
+        const int Width = int(Data[I]), Height = int(Data[I + 1]);
+        if (Width <= 0 || Height <= 0 || I + 2 + qsizetype(Width) * Height > Count)
+            break;
+        QImage Icon(Width, Height, QImage::Format_ARGB32);
+        for (int Y = 0; Y < Height; ++Y)
+            for (int X = 0; X < Width; ++X)
+                Icon.setPixel(X, Y, Data[I + 2 + Y * Width + X]);
+        Icons.push_back(Icon);
+        I += 2 + qsizetype(Width) * Height;
+    }
+    return Icons;
+}
+
+// Where, within Area of Image, every opaque pixel of Picture appears unchanged. Pixels that are
+// partly transparent are mixed with what lies below, so they are left out of the comparison.
+std::optional<QPoint> FindPicture(const QImage& Image, const QImage& Picture, const QRect& Area)
+{
+    const QImage Source = Image.convertToFormat(QImage::Format_ARGB32);
+    const QImage Sought = Picture.convertToFormat(QImage::Format_ARGB32);
+    std::vector<QPoint> Opaque;
+    for (int Y = 0; Y < Sought.height(); ++Y)
+        for (int X = 0; X < Sought.width(); ++X)
+            if (qAlpha(Sought.pixel(X, Y)) == 255)
+                Opaque.emplace_back(X, Y);
+    const QRect Within = Area & Source.rect();
+    for (int Top = Within.top(); Top + Sought.height() <= Within.bottom() + 1; ++Top)
+        for (int Left = Within.left(); Left + Sought.width() <= Within.right() + 1; ++Left) {
+            const QPoint At(Left, Top);
+            const bool Found = std::all_of(Opaque.begin(), Opaque.end(), [&](QPoint P) {
+                return ((Source.pixel(At + P) ^ Sought.pixel(P)) & 0xffffff) == 0;
+            });
+            if (Found)
+                return At;
+        }
+    return std::nullopt;
+}
+
+// A picture drawn at twice its size, brought to the device size of DesignSize pixels as a pixmap
+// would be (premultiplied, which also keeps QImage::scaled off the palette images it fails on).
+QImage DoubleSizePicture(const QString& Path, int DesignSize)
+{
+    const QImage Picture = QImage(Path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const int Size = Device(DesignSize);
+    return Picture.width() == Size
+               ? Picture
+               : Picture.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+class HiDpiTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TForm1> Window;
+
+    QImage OnScreen() const
+    {
+        return Window->screen()->grabWindow(Window->winId()).toImage();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(Scale() > 1, "start the test with QT_SCALE_FACTOR set, e.g. to 2");
+        QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
+        InitializeApplication();
+        QCOMPARE(qApp->devicePixelRatio(), Scale());
+        Window = std::make_unique<TForm1>();
+        Window->Loaded();
+        Window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        // Painted once the X server shows what the window draws.
+        const QImage Drawn = Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QTRY_VERIFY(OnScreen().convertToFormat(QImage::Format_RGB32) == Drawn);
+    }
+    void cleanupTestCase() { Window.reset(); }
+
+    void clientAreaIsTheDesignScaledAndCentred()
+    {
+        const ServerGeometry Geometry = GeometryOf(*Window);
+        QCOMPARE(Geometry.Client.size(), QSize(Device(241), Device(378)));
+        // Centred to within a design pixel: the place is set in design pixels.
+        const QPoint Off = Geometry.Client.center() - QRect(QPoint(), Geometry.Screen).center();
+        QVERIFY2(std::abs(Off.x()) <= std::ceil(Scale()) && std::abs(Off.y()) <= std::ceil(Scale()),
+                 qPrintable(QString("client area %1,%2 %3x%4 is off the centre of the %5x%6 "
+                                    "screen by %7,%8")
+                                .arg(Geometry.Client.x())
+                                .arg(Geometry.Client.y())
+                                .arg(Geometry.Client.width())
+                                .arg(Geometry.Client.height())
+                                .arg(Geometry.Screen.width())
+                                .arg(Geometry.Screen.height())
+                                .arg(Off.x())
+                                .arg(Off.y())));
+    }
+
+    void buttonPicturesAreTheDoubleSizeOnesInTheDesignedPlaces_data()
+    {
+        QTest::addColumn<QString>("Button");
+        QTest::addColumn<QString>("Picture");
+        QTest::addColumn<QRect>("Designed");
+        QTest::newRow("Auswerten, tick") << "BitBtnAuswerten" << ":/bitbtn/bkOK@2x.png"
+                                         << QRect(8, 300, 95, 28);
+        QTest::newRow("Erneut, arrows") << "BitBtnErneut" << ":/bitbtn/bkRetry@2x.png"
+                                        << QRect(112, 300, 95, 28);
+        QTest::newRow("Information, question mark")
+            << "BitBtnInformation" << ":/bitbtn/bkHelp@2x.png" << QRect(8, 340, 95, 28);
+        QTest::newRow("Schliessen, door") << "BitBtnSchliessen" << ":/bitbtn/bkClose@2x.png"
+                                          << QRect(112, 340, 95, 28);
+    }
+    void buttonPicturesAreTheDoubleSizeOnesInTheDesignedPlaces()
+    {
+        QFETCH(QString, Button);
+        QFETCH(QString, Picture);
+        QFETCH(QRect, Designed);
+        QVERIFY(Window->findChild<TBitBtn*>(Button));
+        const QImage Glyph = DoubleSizePicture(Picture, 18);
+        // A picture enlarged from the 18x18 one would match none of these pixels.
+        const std::optional<QPoint> At = FindPicture(OnScreen(), Glyph, Device(Designed));
+        QVERIFY2(At,
+                     qPrintable(QString("%1x%2 picture not within %3,%4 %5x%6")
+                                    .arg(Glyph.width())
+                                    .arg(Glyph.height())
+                                    .arg(Device(Designed).x())
+                                    .arg(Device(Designed).y())
+                                    .arg(Device(Designed).width())
+                                    .arg(Device(Designed).height())));
+        // Left of the caption and upright in the middle of the button.
+        QVERIFY(At->x() < Device(Designed).center().x());
+        QVERIFY(std::abs(At->y() + Glyph.height() / 2 - Device(Designed).center().y()) <= 2);
+    }
+
+    void windowManagerIsOfferedTheDoubleSizeIcon()
+    {
+        const QImage Expected(":/icons/MAINICON@2x.png");
+        const std::vector<QImage> Icons = OfferedIcons(*Window);
+        QStringList Sizes;
+        bool Offered = false;
+        for (const QImage& Icon : Icons) {
+            Sizes << QString("%1x%2").arg(Icon.width()).arg(Icon.height());
+            Offered = Offered || (Icon.size() == Expected.size() &&
+                                  FindPicture(Icon, Expected, Icon.rect()) == QPoint(0, 0));
+        }
+        QVERIFY2(Offered, qPrintable("offered: " + Sizes.join(", ")));
+    }
+};
+
+QTEST_MAIN(HiDpiTest)
+#include "hidpi_test.moc"
