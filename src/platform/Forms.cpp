@@ -116,7 +116,10 @@ void TForm::ScaleToTextHeight()
         return;
     auto ScaleFont = [&](QWidget& W) {
         QFont Font = W.font();
-        Font.setPixelSize(Scaled(Font.pixelSize(), Height, FTextHeight));
+        if (Font.pixelSize() > 0)
+            Font.setPixelSize(Scaled(Font.pixelSize(), Height, FTextHeight));
+        else
+            Font.setPointSizeF(Font.pointSizeF() * Height / FTextHeight);
         W.setFont(Font);
     };
     for (QWidget* Control : findChildren<QWidget*>()) {
