@@ -153,8 +153,11 @@ bool TBitBtn::ShowHelpContext()
 {
     for (QWidget* W = this; W; W = W->parentWidget()) {
         const int Context = W->property("HelpContext").toInt();
-        if (Context != 0)
-            return Application->HelpContext(Context);
+        if (Context != 0) {
+            // A help context stands for the click, whether or not help can be shown.
+            Application->HelpContext(Context);
+            return true;
+        }
     }
     return false;
 }
