@@ -522,6 +522,30 @@ private slots:
         QVERIFY(bool(Button->OnClick));
     }
 
+    void helpButtonClickYieldsToAHelpContextOfItsParents_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QStringList>("clicks");
+        QTest::newRow("no help context: the handler runs")
+            << QString() << QStringList { "BitBtnInformation" };
+        QTest::newRow("the window's help context stands for the click")
+            << "Form1" << QStringList {};
+        QTest::newRow("the button's own help context too") << "BitBtnInformation" << QStringList {};
+    }
+
+    void helpButtonClickYieldsToAHelpContextOfItsParents()
+    {
+        QFETCH(QString, holder);
+        QFETCH(QStringList, clicks);
+        EventRecorder Recorder;
+        Recorder.Watch(*Window);
+        if (!holder.isEmpty())
+            (holder == "Form1" ? static_cast<QWidget*>(Window.get()) : Control(holder))
+                ->setProperty("HelpContext", 7);
+        QTest::mouseClick(Control<TBitBtn>("BitBtnInformation"), Qt::LeftButton);
+        QCOMPARE(Recorder.Clicks, clicks);
+    }
+
     void closeKindShowsItsStandardCaptionUnlessOneIsStored()
     {
         // The design stores no caption for BitBtnSchliessen; the kind gives it.
