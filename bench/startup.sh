@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Start-up speed and memory of pZarvel against the plain Qt window in bench/reference (the same
+# twelve controls, fonts and pictures, none of our layer), side by side on an X server of our own.
+# Each run starts the program, waits for its window's first Expose, sends the closing key (Alt+S
+# for pZarvel, Escape for the reference) and waits for the exit (bench/firstpaint.c). The runs
+# alternate between the two programs so that drift in the machine's load hits both alike.
+# Then both run once under callgrind, whose instruction counts are free of timing noise.
+#
+# Build first:  cmake --preset release && cmake --build --preset release
+# Usage:        bench/startup.sh [RUNS]     (RUNS of each program, default 30, after 5 warm-ups)
+#               CALLGRIND=0 bench/startup.sh    skips the instruction counts
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+runs=${1:-30}
+warmups=5
+build=${BUILD_DIR:-build/release}
+app=$build/src/pZarvel
+reference=$build/bench/startup_reference
+probe=$build/bench/firstpaint
+for f in "$app" "$reference" "$probe"; do
+    if [ ! -x "$f" ]; then
+        echo "$f is missing. Build it first: cmake --preset release && cmake --build --preset release" >&2
+        exit 2
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/pzarvel-startup.XXXXXX")
+xvfb_pid=
+cleanup() {
+    [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; } || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
+
+# Both programs see the same bare environment: no desktop session, no settings of the user's.
+unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
+export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 300); do
+    grep -qx '[0-9]\+' "$work/display" 2>/dev/null && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+grep -qx '[0-9]\+' "$work/display" || { echo "Xvfb did not come up:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# run NAME KEY PROGRAM...: one measured start; its figures go to $work/NAME.
+run() {
+    local name=$1 key=$2
+    shift 2
+    if ! "$probe" -t 60 "$key" "$@" >>"$work/$name" 2>"$work/probe.log"; then
+        echo "Measuring $* failed:" >&2
+        cat "$work/probe.log" >&2
+        exit 1
+    fi
+}
+run_app() { run "${1:-app}" alt+s "$app"; }
+run_reference() { run "${1:-reference}" Escape "$reference"; }
+
+for _ in $(seq "$warmups"); do
+    run_app warmup
+    run_reference warmup
+done
+for i in $(seq "$runs"); do
+    if ((i % 2)); then
+        run_app
+        run_reference
+    else
+        run_reference
+        run_app
+    fi
+done
+
+# values FILE FIELD: the field's values, one a line, sorted.
+values() { grep -o "$2=[0-9.]*" "$work/$1" | cut -d= -f2 | sort -g; }
+# quantile FILE FIELD Q: linear interpolation between the nearest ranks.
+quantile() {
+    values "$1" "$2" | awk -v q="$3" '{ v[NR] = $1 }
+        END { p = 1 + (NR - 1) * q; i = int(p); f = p - i
+              printf "%.3f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
+}
+median() { quantile "$1" "$2" 0.5; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "met" : "MISSED" }'; }
+spread() { printf '%.1f-%.1f' "$(quantile "$1" "$2" 0.25)" "$(quantile "$1" "$2" 0.75)"; }
+
+row() { # LABEL FIELD UNIT SCALE GOAL
+    local label=$1 field=$2 unit=$3 scale=$4 goal=${5:-} a b r
+    a=$(median app "$field")
+    b=$(median reference "$field")
+    r=$(ratio "$a" "$b")
+    printf '%-24s %9.1f %-3s %9.1f %-3s  %6s' "$label" "$(awk -v v="$a" -v s="$scale" 'BEGIN { print v / s }')" \
+        "$unit" "$(awk -v v="$b" -v s="$scale" 'BEGIN { print v / s }')" "$unit" "$r"
+    if [ -n "$goal" ]; then
+        printf '   <= %-4s %s' "$goal" "$(verdict "$r" "$goal")"
+    fi
+    printf '\n'
+}
+
+echo "Start-up on Xvfb $DISPLAY: $runs runs of each program after $warmups warm-ups each, alternating."
+echo "Medians; the ratio is pZarvel's over the reference's."
+echo
+printf '%-24s %13s %13s  %6s   %s\n' "" "pZarvel" "reference" "ratio" "goal"
+row "start to first paint" paint_ms ms 1
+row "closing key to exit" key_exit_ms ms 1 1.20
+row "start to exit" total_ms ms 1 1.10
+row "peak resident memory" maxrss_kb MiB 1024 1.10
+echo
+echo "Interquartile ranges: start to exit pZarvel $(spread app total_ms) ms," \
+    "reference $(spread reference total_ms) ms; closing key to exit pZarvel" \
+    "$(spread app key_exit_ms) ms, reference $(spread reference key_exit_ms) ms."
+raced=$(cat "$work/app" "$work/reference" | grep -c 'raced=1' || true)
+[ "$raced" -eq 0 ] || echo "Runs whose window was mapped before its Expose could be asked for: $raced;" \
+    "their first paint is taken as the map time."
+
+[ "${CALLGRIND:-1}" != 0 ] || exit 0
+
+# One run of each under callgrind, closed by its key like the others.
+echo
+echo "Instructions executed (valgrind --tool=callgrind), from process start to exit:"
+for name in app reference; do
+    program=$app key=alt+s
+    [ "$name" = app ] || program=$reference key=Escape
+    run "callgrind-$name" "$key" valgrind --tool=callgrind --callgrind-out-file="$work/$name.callgrind" \
+        "$program"
+    awk -f bench/callgrind_self.awk "$work/$name.callgrind" >"$work/$name.self"
+    # "COUNT (PERCENT)  FILE:FUNCTION [OBJECT]" becomes "COUNT<TAB>FUNCTION".
+    callgrind_annotate --inclusive=yes --threshold=100 "$work/$name.callgrind" 2>/dev/null |
+        awk '/^ *[0-9,]+ \( *[0-9.]+%\)/ {
+            c = $1; gsub(",", "", c); f = $0
+            sub(/^ *[0-9,]+ \( *[0-9.]+%\) +[^:]*:/, "", f); sub(/ \[[^]]*\]$/, "", f)
+            print c "\t" f }' >"$work/$name.inclusive"
+done
+total() { awk -F'\t' '{ s += $1 } END { print s }' "$work/$1.self"; }
+app_total=$(total app)
+reference_total=$(total reference)
+
+# What the instructions went to: each object's own instructions, grouped.
+group_of() {
+    awk -F'\t' '{
+        o = $2; g = "other libraries"
+        if (o ~ /^ld-linux/) g = "dynamic linker (ld.so)"
+        else if (o ~ /^libfontconfig|^libexpat/) g = "fontconfig (with its XML parser)"
+        else if (o ~ /^libfreetype|^libharfbuzz|^libgraphite/) g = "FreeType and HarfBuzz"
+        else if (o ~ /^libc\.so/) g = "libc (malloc, strings)"
+        else if (o ~ /^libQt6Core/) g = "Qt Core"
+        else if (o ~ /^libQt6Gui/) g = "Qt Gui"
+        else if (o ~ /^libQt6Widgets/) g = "Qt Widgets"
+        else if (o ~ /^libQt6XcbQpa|^libq.*\.so$|plugin/) g = "Qt xcb and other plugins"
+        else if (o ~ /^libX|^libxcb|^libxkb/) g = "X libraries"
+        else if (o ~ /^libstdc\+\+|^libgcc_s|^libm\.so/) g = "C++ runtime"
+        else if (o ~ /^libpng|^libz\.so/) g = "libpng, zlib"
+        else if (o == prog) g = "the program binary itself"
+        c[g] += $1
+    } END { for (g in c) printf "%s\t%d\n", g, c[g] }' prog="$2" "$work/$1.self" | sort
+}
+group_of app "$(basename "$app")" >"$work/app.groups"
+group_of reference "$(basename "$reference")" >"$work/reference.groups"
+mil() { awk -v v="$1" 'BEGIN { printf "%.2f M", v / 1e6 }'; }
+share() { awk -v v="$1" -v t="$2" 'BEGIN { printf "%.1f%%", 100 * v / t }'; }
+
+printf '%-36s %12s %7s %12s %7s %11s\n' "" "pZarvel" "" "reference" "" "difference"
+printf '%-36s %12s %7s %12s %7s %11s   ratio %s\n' "total" "$(mil "$app_total")" "" \
+    "$(mil "$reference_total")" "" "$(mil $((app_total - reference_total)))" \
+    "$(ratio "$app_total" "$reference_total")"
+join -t$'\t' -a1 -a2 -e0 -o 0,1.2,2.2 "$work/app.groups" "$work/reference.groups" |
+    sort -t$'\t' -k2 -rn | while IFS=$'\t' read -r group a b; do
+        printf '  %-34s %12s %7s %12s %7s %11s\n' "$group" "$(mil "$a")" "$(share "$a" "$app_total")" \
+            "$(mil "$b")" "$(share "$b" "$reference_total")" "$(mil $((a - b)))"
+    done
+
+# Inclusive counts of the stages that dominate: each includes what it calls, so they overlap.
+echo
+echo "Stages, inclusive of what they call (they overlap):"
+inclusive() { awk -F'\t' -v f="$2" '$2 == f { s += $1 } END { print s + 0 }' "$work/$1.inclusive"; }
+for stage in "_dl_start|linking before main" "dlopen@@GLIBC_2.34|loading plugins (dlopen)" \
+    "FcInit|fontconfig set-up (FcInit)" \
+    "QFontDatabasePrivate::findFont(QFontDef const&, int, bool)|finding fonts (with the set-up)" \
+    "QApplication::QApplication(int&, char**, int)|creating the QApplication" \
+    "QApplication::exec()|event loop (map, paint, key, close)"; do
+    fn=${stage%%|*} label=${stage#*|}
+    a=$(inclusive app "$fn")
+    b=$(inclusive reference "$fn")
+    printf '  %-44s %10s %6s %10s %6s\n' "$label" "$(mil "$a")" "$(share "$a" "$app_total")" \
+        "$(mil "$b")" "$(share "$b" "$reference_total")"
+done
+
+echo
+echo "Largest differences in functions' own instructions (pZarvel minus reference):"
+sort -t$'\t' -k2,3 "$work/app.self" | awk -F'\t' '{ print $2 "  " $3 "\t" $1 }' | sort -t$'\t' -k1,1 >"$work/app.fn"
+sort -t$'\t' -k2,3 "$work/reference.self" | awk -F'\t' '{ print $2 "  " $3 "\t" $1 }' | sort -t$'\t' -k1,1 >"$work/reference.fn"
+join -t$'\t' -a1 -a2 -e0 -o 0,1.2,2.2 "$work/app.fn" "$work/reference.fn" |
+    awk -F'\t' '{ printf "%d\t%s\n", $2 - $3, $1 }' | sort -rn | head -n 12 |
+    while IFS=$'\t' read -r d name; do printf '  %10s  %s\n' "$(mil "$d")" "${name:0:110}"; done
