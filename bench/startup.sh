@@ -4,7 +4,7 @@
 # Each run starts the program, waits for its window's first Expose, sends the closing key (Alt+S
 # for pZarvel, Escape for the reference) and waits for the exit (bench/firstpaint.c). The runs
 # alternate between the two programs so that drift in the machine's load hits both alike.
-# Then both run once under callgrind, whose instruction counts are free of timing noise.
+# Then both run once under callgrind, whose instruction counts hardly vary from run to run.
 #
 # Build first:  cmake --preset release && cmake --build --preset release
 # Usage:        bench/startup.sh [RUNS]     (RUNS of each program, default 30, after 5 warm-ups)
