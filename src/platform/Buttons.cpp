@@ -166,7 +166,8 @@ void TBitBtn::LoadPictures()
 {
     const char* Picture = KindInfo(FKind).Picture;
     FGlyph = Picture ? LoadGlyph(QString::fromLatin1(Picture), devicePixelRatioF()) : QPixmap();
-    FDisabledGlyph = FGlyph.isNull() ? QPixmap() : Embossed(FGlyph, palette());
+    // Embossed when first painted disabled: most buttons never are, and start-up is spared it.
+    FDisabledGlyph = QPixmap();
     update();
 }
 
@@ -190,6 +191,8 @@ void TBitBtn::paintEvent(QPaintEvent*)
     const int GlyphWidth = FGlyph.isNull() ? 0 : GlyphSize + GlyphSpacing;
     const int Shift = isDown() ? 1 : 0;
     const int Left = (width() - GlyphWidth - Text.width()) / 2 + Shift;
+    if (GlyphWidth && !Enabled && FDisabledGlyph.isNull())
+        FDisabledGlyph = Embossed(FGlyph, palette());
     if (GlyphWidth)
         Painter.drawPixmap(Left, (height() - GlyphSize) / 2 + Shift,
                            Enabled ? FGlyph : FDisabledGlyph);

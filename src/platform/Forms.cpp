@@ -1,6 +1,7 @@
 #include "platform/Forms.h"
 
 #include <QCloseEvent>
+#include <QDynamicPropertyChangeEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -219,6 +220,14 @@ bool TForm::DialogKey(const QKeyEvent& Event, QWidget* Focus)
 bool TForm::event(QEvent* Event)
 {
     const bool Result = QWidget::event(Event);
+    // The design gives the window's font before it builds the controls. Applied at once, the
+    // controls start out with it rather than laying out their texts in the toolkit's default
+    // font, which the window never shows (Loaded applies every font again).
+    if (Event->type() == QEvent::DynamicPropertyChange) {
+        const QByteArray Name = static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName();
+        if (Name.startsWith("Font") && property("FontHeight").toInt() > 0)
+            ApplyDesignFont(*this);
+    }
     if (Event->type() == QEvent::WindowActivate && !FActivated) {
         FActivated = true;
         SelectFirst();
@@ -226,12 +235,19 @@ bool TForm::event(QEvent* Event)
     return Result;
 }
 
+// Placed before the toolkit creates the native window, which then opens where it belongs: moving
+// a window that exists already costs round trips to the X server and a second configure.
+void TForm::setVisible(bool Visible)
+{
+    if (Visible && !FPositioned && FPosition == poScreenCenter)
+        MoveToScreenCentre();
+    FPositioned = FPositioned || Visible;
+    QWidget::setVisible(Visible);
+}
+
 void TForm::showEvent(QShowEvent* Event)
 {
     QWidget::showEvent(Event);
-    if (!FPositioned && FPosition == poScreenCenter)
-        MoveToScreenCentre();
-    FPositioned = true;
     if (FBorderStyle == bsSingle)
         ShowSingleBorder(*this);
 }

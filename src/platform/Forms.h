@@ -37,6 +37,8 @@ public:
     // The keys the window handles before the focused control sees them.
     bool DialogKey(const QKeyEvent& Event, QWidget* Focus);
 
+    void setVisible(bool Visible) override;
+
 protected:
     bool focusNextPrevChild(bool Next) override;
     bool event(QEvent* Event) override;
