@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <tuple>
 #include <vector>
 
 #include "platform/Events.h"
@@ -26,8 +25,8 @@ void KeepArguments(int Count, char** Values, char**)
     Arguments = Values;
 }
 
-[[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(int, char**,
-                                                                       char**) = KeepArguments;
+[[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(int, char**, char**)
+    = KeepArguments;
 
 std::string ExecutablePath()
 {
@@ -47,7 +46,9 @@ public:
             return false;
         auto* Widget = static_cast<QWidget*>(Receiver);
         auto* Form = qobject_cast<TForm*>(Widget->window());
-        if (!Form || (Form->focusWidget() != Widget && !(Form->focusWidget() == nullptr && Widget == Form)))
+        if (!Form
+            || (Form->focusWidget() != Widget
+                && !(Form->focusWidget() == nullptr && Widget == Form)))
             return false;
         return Form->DialogKey(*static_cast<QKeyEvent*>(Event), Widget);
     }
@@ -70,28 +71,37 @@ public:
 // The toolkit aborts when it cannot reach a display. While it starts, its messages are held back:
 // on failure the user gets one line instead, on success they are passed on as usual.
 QtMessageHandler PreviousHandler = nullptr;
-std::vector<std::tuple<QtMsgType, QString>> HeldMessages;
 
-void StartupMessageHandler(QtMsgType Type, const QMessageLogContext&, const QString& Text)
+struct THeldMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+
+void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     if (Type != QtFatalMsg) {
-        HeldMessages.emplace_back(Type, Text);
+        HeldMessages.push_back({ Type, Context.category, Text });
         return;
     }
     const QByteArray Display = qgetenv("DISPLAY");
     std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(),
-                 Display.isEmpty()
-                     ? "Keine Anzeige verf\u00fcgbar: DISPLAY ist nicht gesetzt."
-                     : qPrintable(QStringLiteral("Keine Verbindung zur Anzeige \u201e%1\u201c.")
-                                      .arg(QString::fromLocal8Bit(Display))));
+        Display.isEmpty()
+            ? "Keine Anzeige verf\u00fcgbar: DISPLAY ist nicht gesetzt."
+            : qPrintable(QStringLiteral("Keine Verbindung zur Anzeige \u201e%1\u201c.")
+                             .arg(QString::fromLocal8Bit(Display))));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
 
 void PassOnHeldMessages()
 {
-    for (const auto& [Type, Text] : HeldMessages)
-        PreviousHandler(Type, QMessageLogContext(), Text);
+    for (const THeldMessage& Message : HeldMessages)
+        PreviousHandler(Message.Type,
+            QMessageLogContext(nullptr, 0, nullptr,
+                Message.Category.isNull() ? nullptr : Message.Category.constData()),
+            Message.Text);
     HeldMessages.clear();
 }
 
@@ -99,7 +109,7 @@ void LoadToolkitTranslation()
 {
     auto* Translator = new QTranslator(qApp);
     if (Translator->load(QLocale(QLocale::German), "qtbase", "_",
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(Translator);
 }
 
@@ -134,7 +144,10 @@ void HandleEventException(std::exception_ptr E) noexcept
     }
 }
 
-TApplication::TApplication() : FTitle(ApplicationTitle(ExecutablePath())) {}
+TApplication::TApplication()
+    : FTitle(ApplicationTitle(ExecutablePath()))
+{
+}
 
 TApplication::~TApplication() = default;
 
@@ -188,6 +201,5 @@ void TApplication::Terminate()
 void TApplication::ShowException(const Exception& E)
 {
     ShowMessageBox(QString::fromStdString(FTitle),
-                   QString::fromStdString(ErrorReportText(E.Message)),
-                   QStyle::SP_MessageBoxCritical);
+        QString::fromStdString(ErrorReportText(E.Message)), QStyle::SP_MessageBoxCritical);
 }
