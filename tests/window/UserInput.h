@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QWidget>
+#include <memory>
+
+// What a user does, delivered the way the window system delivers it: keys to the focused widget
+// of the active window, clicks through the window so that a modal box blocks them and a disabled
+// control ignores them.
+
+inline QWidget* KeyTarget()
+{
+    QWidget* Target = QApplication::focusWidget();
+    return Target ? Target : QApplication::activeWindow();
+}
+
+inline void Press(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(KeyTarget(), static_cast<Qt::Key>(Key), Modifiers);
+}
+
+// A key that types Text, for characters QTest cannot derive from a key code.
+inline void TypeCharacter(
+    int Key, const QString& Text, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QTest::sendKeyEvent(QTest::Click, KeyTarget(), static_cast<Qt::Key>(Key), Text, Modifiers);
+}
+
+// A point of Control not covered by one of its children, in its window's coordinates: clicking
+// the middle of a group box would hit the field inside it.
+inline QPoint ExposedPoint(const QWidget& Control)
+{
+    const QWidget* Window = Control.window();
+    const QPoint Centre = Control.rect().center();
+    if (Window->childAt(Control.mapTo(Window, Centre)) == &Control)
+        return Control.mapTo(Window, Centre);
+    for (int Y = 1; Y < Control.height(); Y += 2)
+        for (int X = 1; X < Control.width(); X += 2)
+            if (Window->childAt(Control.mapTo(Window, QPoint(X, Y))) == &Control)
+                return Control.mapTo(Window, QPoint(X, Y));
+    return Control.mapTo(Window, Centre);
+}
+
+inline void ClickOn(QWidget& Control)
+{
+    QTest::mouseClick(
+        Control.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, ExposedPoint(Control));
+}
+
+inline void PasteByShiftInsert(const QString& Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+    Press(Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+// The paste entry of the field's context menu, found by the shortcut it names, whatever the
+// language of its caption; false when the menu has none.
+inline bool PasteByContextMenu(QLineEdit& Edit, const QString& Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+    const std::unique_ptr<QMenu> Menu(Edit.createStandardContextMenu());
+    const QString Shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* Action : Menu->actions())
+        if (Action->text().section(u'\t', 1) == Shortcut) {
+            Action->trigger();
+            return true;
+        }
+    return false;
+}
+
+// The message box in front, if one is open.
+inline QDialog* OpenBox()
+{
+    auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return Box && Box->isVisible() ? Box : nullptr;
+}
+
+// Gives the activation back to Window once a box has closed, as a window manager does; the
+// offscreen platform has none.
+inline bool Reactivate(QWidget& Window)
+{
+    if (!Window.isVisible() || Window.isActiveWindow())
+        return true;
+    Window.activateWindow();
+    for (int Round = 0; Round < 100 && !Window.isActiveWindow(); ++Round)
+        QCoreApplication::processEvents();
+    return Window.isActiveWindow() || QTest::qWaitForWindowActive(&Window);
+}
+
+// Counts the close requests a window receives, to tell one close from two.
+class CloseCounter : public QObject {
+public:
+    explicit CloseCounter(QWidget& Window) { Window.installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Close)
+            ++Count;
+        return false;
+    }
+};
