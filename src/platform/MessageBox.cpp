@@ -45,8 +45,11 @@ QLabel* TextLabel(const QString& Text, const QRect& Screen, QWidget* Parent)
 void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardPixmap Icon)
 {
     const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QDialog Box(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Owned by the active window, so that the desktop keeps the box above it and out of the task
+    // list; it is still placed at the centre of the screen.
+    QDialog Box(QApplication::activeWindow(),
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint);
     Box.setWindowTitle(Title);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setProperty("MessageIcon", static_cast<int>(Icon));
@@ -57,8 +60,8 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     Layout->setHorizontalSpacing(16);
     Layout->setVerticalSpacing(16);
     Layout->addWidget(IconLabel(Icon, &Box), 0, 0, Qt::AlignTop);
-    Layout->addWidget(TextLabel(QString(Text).replace(u'\r', u'\n'), Screen, &Box), 0, 1,
-                      Qt::AlignVCenter);
+    Layout->addWidget(
+        TextLabel(QString(Text).replace(u'\r', u'\n'), Screen, &Box), 0, 1, Qt::AlignVCenter);
 
     auto* Ok = new QPushButton(QStringLiteral("OK"), &Box);
     Ok->setMinimumWidth(75);

@@ -3,7 +3,8 @@
 #include <QKeyEvent>
 #include <optional>
 
-TLabel::TLabel(QWidget* Parent) : QLabel(Parent)
+TLabel::TLabel(QWidget* Parent)
+    : QLabel(Parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -53,7 +54,7 @@ std::optional<char> KeyChar(const QKeyEvent& Event)
     }
     if (Control)
         return Key >= Qt::Key_A && Key <= Qt::Key_Z ? std::optional<char>(Key - Qt::Key_A + 1)
-                                                   : std::nullopt;
+                                                    : std::nullopt;
     const QString Text = Event.text();
     if (Text.isEmpty() || Text[0].unicode() < 32 || Text[0].unicode() == 127)
         return std::nullopt;
@@ -83,14 +84,18 @@ void TEdit::keyPressEvent(QKeyEvent* Event)
     char Key = *Typed;
     if (!Dispatch([&] { OnKeyPress(this, Key); }) || Key == 0)
         return;
-    if (Key == *Typed) {
+    // The field acts on the character it is given: a backspace deletes whatever key gave it
+    // (Ctrl+H as well), and a character the handler put in place of the typed one is typed.
+    if (Key == '\b' && Event->key() != Qt::Key_Backspace) {
+        QKeyEvent Backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QLineEdit::keyPressEvent(&Backspace);
+    } else if (Key != *Typed) {
+        QKeyEvent Replaced(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+            QString(QChar(static_cast<unsigned char>(Key))));
+        QLineEdit::keyPressEvent(&Replaced);
+    } else {
         QLineEdit::keyPressEvent(Event);
-        return;
     }
-    // The handler put another character in its place: type that one instead.
-    QKeyEvent Replaced(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                       QString(QChar(static_cast<unsigned char>(Key))));
-    QLineEdit::keyPressEvent(&Replaced);
 }
 
 void TEdit::focusInEvent(QFocusEvent* Event)

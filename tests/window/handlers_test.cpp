@@ -182,6 +182,14 @@ private slots:
         QCOMPARE(State(), Evaluated(shown, verdict));
     }
 
+    // Ctrl+H gives the backspace character, which the field takes and acts on as Backspace.
+    void ctrlHDeletesLikeBackspace()
+    {
+        Type("12");
+        TypeCharacter(Qt::Key_H, "\b", Qt::ControlModifier);
+        QCOMPARE(Zahlwert()->text(), QString("1"));
+    }
+
     void outOfRangeShowsTheErrorDialogThenEmptiesTheField()
     {
         Type("150");
