@@ -15,8 +15,7 @@ ctest --preset default
 step "AddressSanitizer and UndefinedBehaviorSanitizer build and tests"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-# valgrind cannot run a sanitized program; the memcheck session runs in the Debug build above.
-ctest --preset asan --label-exclude memcheck
+ctest --preset asan
 
 step "Fuzzing the conversion for ${FUZZ_SECONDS:=30} seconds"
 cmake --preset fuzz >/dev/null
