@@ -171,12 +171,6 @@ void TBitBtn::LoadPictures()
     update();
 }
 
-QSize TBitBtn::sizeHint() const
-{
-    const QSize Text = fontMetrics().size(Qt::TextShowMnemonic, FCaption);
-    return {Text.width() + GlyphSize + GlyphSpacing + 16, std::max(Text.height(), GlyphSize) + 10};
-}
-
 void TBitBtn::paintEvent(QPaintEvent*)
 {
     QStylePainter Painter(this);

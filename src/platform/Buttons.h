@@ -33,8 +33,6 @@ public:
 
     TNotifyEvent OnClick;
 
-    QSize sizeHint() const override;
-
 protected:
     void paintEvent(QPaintEvent* Event) override;
 
