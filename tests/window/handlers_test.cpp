@@ -313,6 +313,7 @@ private slots:
         Rejected("right-to-left mark", "\u200f42");
         Rejected("Greek letters", "\u03bb\u03bc");
         Rejected("Japanese", "\u65e5\u672c");
+        Rejected("NUL character", QString("4") + QChar(0) + "2");
     }
     void pastedTextReachesTheConversion()
     {
