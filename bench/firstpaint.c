@@ -150,19 +150,19 @@ int main(int argc, char** argv)
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
-            if (e.type == CreateNotify && e.xcreatewindow.parent == root
-                && !e.xcreatewindow.override_redirect && ncreated < MaxWindows) {
+            if (e.type == CreateNotify && e.xcreatewindow.parent == root &&
+                !e.xcreatewindow.override_redirect && ncreated < MaxWindows) {
                 // Expose goes only to those who asked before the window was mapped; the round trip
                 // after asking tells whether the map came later, as it should.
                 const Window w = e.xcreatewindow.window;
                 XSelectInput(dpy, w, ExposureMask);
                 XWindowAttributes a;
                 created[ncreated].window = w;
-                created[ncreated].asked_in_time
-                    = XGetWindowAttributes(dpy, w, &a) && a.map_state == IsUnmapped;
+                created[ncreated].asked_in_time =
+                    XGetWindowAttributes(dpy, w, &a) && a.map_state == IsUnmapped;
                 ++ncreated;
-            } else if (e.type == MapNotify && e.xmap.event == root && !e.xmap.override_redirect
-                && target == None) {
+            } else if (e.type == MapNotify && e.xmap.event == root && !e.xmap.override_redirect &&
+                target == None) {
                 target = e.xmap.window;
                 map_ms = now_ms() - start;
                 raced = 1;
@@ -188,7 +188,7 @@ int main(int argc, char** argv)
             waitpid(pid, NULL, 0);
             return 3;
         }
-        struct pollfd fds[2] = { { ConnectionNumber(dpy), POLLIN, 0 }, { pidfd, POLLIN, 0 } };
+        struct pollfd fds[2] = {{ConnectionNumber(dpy), POLLIN, 0}, {pidfd, POLLIN, 0}};
         if (poll(fds, 2, (int)left + 1) < 0 && errno != EINTR) {
             perror("firstpaint: poll");
             return 2;

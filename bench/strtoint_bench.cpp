@@ -21,12 +21,12 @@ struct BenchText {
 
 // from_chars and strtol take no "$" prefix, so they get the same digits without it in base 16.
 const BenchText kTexts[] = {
-    { "short_0", "0", "0", 10 },
-    { "short_42", "42", "42", 10 },
-    { "short_100", "100", "100", 10 },
-    { "short_007", "007", "007", 10 },
-    { "long_int32_min", "-2147483648", "-2147483648", 10 },
-    { "hex_int32_max", "$7FFFFFFF", "7FFFFFFF", 16 },
+    {"short_0", "0", "0", 10},
+    {"short_42", "42", "42", 10},
+    {"short_100", "100", "100", 10},
+    {"short_007", "007", "007", 10},
+    {"long_int32_min", "-2147483648", "-2147483648", 10},
+    {"hex_int32_max", "$7FFFFFFF", "7FFFFFFF", 16},
 };
 
 void TimeStrToInt(benchmark::State& State, const BenchText& Case)

@@ -45,8 +45,8 @@ std::optional<int32_t> ModelStrToInt(std::string_view Text)
     // Leading zeros never count; hex takes eight significant digits, and eleven decimal ones are
     // always out of range.
     const size_t FirstSignificant = Text.find_first_not_of('0');
-    const std::string_view Significant
-        = FirstSignificant == std::string_view::npos ? "0" : Text.substr(FirstSignificant);
+    const std::string_view Significant =
+        FirstSignificant == std::string_view::npos ? "0" : Text.substr(FirstSignificant);
     if (Significant.size() > (Base == 16 ? 8u : 10u))
         return std::nullopt;
 
@@ -98,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         Actual = StrToInt(Text);
     } catch (const EConvertError& E) {
         // The umlaut spelt as bytes so that the check does not rest on the source encoding.
-        const std::string Message = "'" + Text
-            + "' ist kein g\xC3\xBC"
-              "ltiger Integerwert";
+        const std::string Message = "'" + Text +
+            "' ist kein g\xC3\xBC"
+            "ltiger Integerwert";
         if (E.Message != Message)
             Mismatch(Text, "wrong message \"" + Printable(E.Message) + "\"");
     }

@@ -11,9 +11,8 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kRangeText =
-    "Fehlerhafte Eingabe.\x0D"
-    "Bitte geben Sie einen Wert zwischen 0 und 100 ein.";
+const std::string kRangeText = "Fehlerhafte Eingabe.\x0D"
+                               "Bitte geben Sie einen Wert zwischen 0 und 100 ein.";
 
 std::string ConvertMessage(const std::string& Text)
 {
@@ -77,14 +76,17 @@ const ConversionCase kConversions[] = {
     {"trailing_sign", "42-", std::nullopt},
     {"letters", "abc", std::nullopt},
     {"leading_tab", "\t42", std::nullopt},
-    {"embedded_nul", "4\0"s "2", std::nullopt},
+    {"embedded_nul",
+        "4\0"s
+        "2",
+        std::nullopt},
     {"percent_s", "%s", std::nullopt},
     {"percent_n", "%n", std::nullopt},
     {"umlaut", "\xC3\xBC", std::nullopt},
     {"byte_above_127", "4\xFF", std::nullopt},
 };
 
-class StrToIntTest : public testing::TestWithParam<ConversionCase> {};
+class StrToIntTest : public testing::TestWithParam<ConversionCase> { };
 
 TEST_P(StrToIntTest, ConvertsOrRefusesWithTheTextQuoted)
 {
@@ -103,7 +105,7 @@ TEST_P(StrToIntTest, ConvertsOrRefusesWithTheTextQuoted)
 }
 
 INSTANTIATE_TEST_SUITE_P(Conversions, StrToIntTest, testing::ValuesIn(kConversions),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(StrToIntMessage, HasTheExactBytes)
 {
@@ -171,7 +173,7 @@ const char* ExpectedText(TAuswertungsart Art)
     return "";
 }
 
-class ZahlwertAuswertenTest : public testing::TestWithParam<VerdictCase> {};
+class ZahlwertAuswertenTest : public testing::TestWithParam<VerdictCase> { };
 
 TEST_P(ZahlwertAuswertenTest, GivesTheVerdictAndItsText)
 {
@@ -182,7 +184,7 @@ TEST_P(ZahlwertAuswertenTest, GivesTheVerdictAndItsText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, ZahlwertAuswertenTest, testing::ValuesIn(kVerdicts),
-                         [](const auto& Info) { return std::string(Info.param.Name); });
+    [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(ZahlwertAuswerten, RangeTextIsTwoLinesJoinedByOneCarriageReturn)
 {

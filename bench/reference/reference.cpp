@@ -94,13 +94,13 @@ int main(int argc, char** argv)
     panel->setFont(designFont(21, true));
     QPalette navy = panel->palette();
     // On the window's button-coloured background the label's text role is ButtonText.
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::ButtonText })
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
         navy.setColor(role, QColor(0, 0, 128));
     panel->setPalette(navy);
     panel->setGeometry(8, 8, 225, 40);
 
-    auto* heading
-        = label(&window, QStringLiteral("Kleines Demonstrationsprogramm zu grundlegendem Zarvel"),
+    auto* heading =
+        label(&window, QStringLiteral("Kleines Demonstrationsprogramm zu grundlegendem Zarvel"),
             QRect(8, 65, 225, 32));
     heading->setFont(designFont(13, false, true));
     heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -121,11 +121,11 @@ int main(int argc, char** argv)
     verdict->setReadOnly(true);
     verdictLabel->setBuddy(verdict);
 
-    QPushButton* evaluate
-        = button(&window, QStringLiteral("&Auswerten"), ":/bitbtn/bkOK.png", QRect(8, 300, 95, 28));
+    QPushButton* evaluate =
+        button(&window, QStringLiteral("&Auswerten"), ":/bitbtn/bkOK.png", QRect(8, 300, 95, 28));
     evaluate->setDefault(true);
-    QPushButton* renew = button(
-        &window, QStringLiteral("&Erneut"), ":/bitbtn/bkRetry.png", QRect(112, 300, 95, 28));
+    QPushButton* renew =
+        button(&window, QStringLiteral("&Erneut"), ":/bitbtn/bkRetry.png", QRect(112, 300, 95, 28));
     QPushButton* information = button(
         &window, QStringLiteral("&Information"), ":/bitbtn/bkHelp.png", QRect(8, 340, 95, 28));
     QPushButton* close = button(&window, QStringLiteral("&Schlie\u00dfen"), ":/bitbtn/bkClose.png",

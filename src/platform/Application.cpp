@@ -25,8 +25,8 @@ void KeepArguments(int Count, char** Values, char**)
     Arguments = Values;
 }
 
-[[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(int, char**, char**)
-    = KeepArguments;
+[[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(
+    int, char**, char**) = KeepArguments;
 
 std::string ExecutablePath()
 {
@@ -46,9 +46,8 @@ public:
             return false;
         auto* Widget = static_cast<QWidget*>(Receiver);
         auto* Form = qobject_cast<TForm*>(Widget->window());
-        if (!Form
-            || (Form->focusWidget() != Widget
-                && !(Form->focusWidget() == nullptr && Widget == Form)))
+        if (!Form ||
+            (Form->focusWidget() != Widget && !(Form->focusWidget() == nullptr && Widget == Form)))
             return false;
         return Form->DialogKey(*static_cast<QKeyEvent*>(Event), Widget);
     }
@@ -82,7 +81,7 @@ std::vector<THeldMessage> HeldMessages;
 void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
 {
     if (Type != QtFatalMsg) {
-        HeldMessages.push_back({ Type, Context.category, Text });
+        HeldMessages.push_back({Type, Context.category, Text});
         return;
     }
     const QByteArray Display = qgetenv("DISPLAY");

@@ -92,7 +92,8 @@ QString StripAccessKey(const QString& Caption)
 
 } // namespace
 
-TBitBtn::TBitBtn(QWidget* Parent) : QPushButton(Parent)
+TBitBtn::TBitBtn(QWidget* Parent)
+    : QPushButton(Parent)
 {
     // Every activation, whether by mouse, Space or keyboard, goes through Click().
     connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
@@ -188,10 +189,10 @@ void TBitBtn::paintEvent(QPaintEvent*)
     if (GlyphWidth && !Enabled && FDisabledGlyph.isNull())
         FDisabledGlyph = Embossed(FGlyph, palette());
     if (GlyphWidth)
-        Painter.drawPixmap(Left, (height() - GlyphSize) / 2 + Shift,
-                           Enabled ? FGlyph : FDisabledGlyph);
-    const QRect TextRect(Left + GlyphWidth, (height() - Text.height()) / 2 + Shift, Text.width(),
-                         Text.height());
+        Painter.drawPixmap(
+            Left, (height() - GlyphSize) / 2 + Shift, Enabled ? FGlyph : FDisabledGlyph);
+    const QRect TextRect(
+        Left + GlyphWidth, (height() - Text.height()) / 2 + Shift, Text.width(), Text.height());
     if (Enabled) {
         Painter.setPen(palette().color(QPalette::ButtonText));
     } else {

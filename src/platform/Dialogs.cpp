@@ -6,7 +6,7 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons, int)
 {
     const bool Error = DlgType == mtError;
     ShowMessageBox(Error ? QStringLiteral("Fehler") : QStringLiteral("Informationen"),
-                   QString::fromStdString(Msg),
-                   Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation);
+        QString::fromStdString(Msg),
+        Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation);
     return mrOk;
 }

@@ -11,8 +11,7 @@ void HandleEventException(std::exception_ptr E) noexcept;
 
 // The one place through which every event handler runs: an exception it lets escape goes to the
 // error report here, so that none ever unwinds through the toolkit's frames.
-template <class THandlerCall>
-bool Dispatch(THandlerCall&& Call) noexcept
+template <class THandlerCall> bool Dispatch(THandlerCall&& Call) noexcept
 {
     try {
         Call();
@@ -27,7 +26,11 @@ bool Dispatch(THandlerCall&& Call) noexcept
 class TMethod {
 public:
     TMethod() = default;
-    TMethod(QObject* Receiver, int MethodIndex) : Receiver(Receiver), MethodIndex(MethodIndex) {}
+    TMethod(QObject* Receiver, int MethodIndex)
+        : Receiver(Receiver)
+        , MethodIndex(MethodIndex)
+    {
+    }
 
     explicit operator bool() const { return Receiver != nullptr; }
 

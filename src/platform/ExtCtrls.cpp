@@ -1,6 +1,7 @@
 #include "platform/ExtCtrls.h"
 
-TPanel::TPanel(QWidget* Parent) : QLabel(Parent)
+TPanel::TPanel(QWidget* Parent)
+    : QLabel(Parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);

@@ -36,7 +36,8 @@ void ApplyDesignFont(QWidget& Control)
     const QVariant Colour = Control.property("FontColor");
     if (Colour.isValid()) {
         QPalette Palette = Control.palette();
-        for (QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        for (QPalette::ColorRole Role :
+            {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             Palette.setColor(Role, Colour.value<QColor>());
         Control.setPalette(Palette);
     }
@@ -66,7 +67,8 @@ bool IsLetterOrDigit(int Key)
 
 } // namespace
 
-TForm::TForm(QWidget* Parent) : QWidget(Parent)
+TForm::TForm(QWidget* Parent)
+    : QWidget(Parent)
 {
     // clBtnFace behind the whole client area.
     setBackgroundRole(QPalette::Button);
@@ -95,8 +97,8 @@ void TForm::BindEvents()
             return -1;
         const int Index = metaObject()->indexOfMethod(Name + Parameters);
         if (Index < 0)
-            qWarning("%s: no handler %s%s for %s.%s", metaObject()->className(),
-                     Name.constData(), Parameters, qPrintable(Control->objectName()), Event);
+            qWarning("%s: no handler %s%s for %s.%s", metaObject()->className(), Name.constData(),
+                Parameters, qPrintable(Control->objectName()), Event);
         return Index;
     };
     for (TBitBtn* Button : findChildren<TBitBtn*>())
@@ -126,8 +128,7 @@ void TForm::ScaleToTextHeight()
     for (QWidget* Control : findChildren<QWidget*>()) {
         const QRect R = Control->geometry();
         Control->setGeometry(Scaled(R.x(), Height, FTextHeight), Scaled(R.y(), Height, FTextHeight),
-                             Scaled(R.width(), Height, FTextHeight),
-                             Scaled(R.height(), Height, FTextHeight));
+            Scaled(R.width(), Height, FTextHeight), Scaled(R.height(), Height, FTextHeight));
         ScaleFont(*Control);
     }
     ScaleFont(*this);

@@ -75,8 +75,7 @@ public:
     ~TApplication();
 
     void Initialize();
-    template <class TFormClass>
-    void CreateForm(TFormClass*& Reference)
+    template <class TFormClass> void CreateForm(TFormClass*& Reference)
     {
         Reference = new TFormClass();
         AddForm(Reference);

@@ -48,8 +48,8 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     // Owned by the active window, so that the desktop keeps the box above it and out of the task
     // list; it is still placed at the centre of the screen.
     QDialog Box(QApplication::activeWindow(),
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint);
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+            Qt::WindowCloseButtonHint);
     Box.setWindowTitle(Title);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setProperty("MessageIcon", static_cast<int>(Icon));

@@ -25,7 +25,10 @@ class TGroupBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit TGroupBox(QWidget* Parent = nullptr) : QGroupBox(Parent) {}
+    explicit TGroupBox(QWidget* Parent = nullptr)
+        : QGroupBox(Parent)
+    {
+    }
 };
 
 // A one-line edit field. Every typed character is offered to OnKeyPress first; a handler that
@@ -34,7 +37,10 @@ class TEdit : public QLineEdit {
     Q_OBJECT
 
 public:
-    explicit TEdit(QWidget* Parent = nullptr) : QLineEdit(Parent) {}
+    explicit TEdit(QWidget* Parent = nullptr)
+        : QLineEdit(Parent)
+    {
+    }
 
     std::string Text() const;
     void SetText(const std::string& Text);

@@ -48,7 +48,7 @@ bool ParseDecimal(const char* P, const char* End, uint32_t& Value)
         return false;
     uint64_t Magnitude = 0;
     for (; P != End; ++P) {
-        const unsigned Digit = static_cast<unsigned char>(*P) - unsigned{'0'};
+        const unsigned Digit = static_cast<unsigned char>(*P) - unsigned {'0'};
         if (Digit > 9)
             return false;
         Magnitude = Magnitude * 10 + Digit;

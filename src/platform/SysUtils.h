@@ -7,7 +7,10 @@
 // Base of every exception the program raises; the application's error report shows Message.
 class Exception : public std::exception {
 public:
-    explicit Exception(std::string Msg) : Message(std::move(Msg)) {}
+    explicit Exception(std::string Msg)
+        : Message(std::move(Msg))
+    {
+    }
     const char* what() const noexcept override { return Message.c_str(); }
 
     std::string Message;

@@ -18,9 +18,20 @@ struct TMotifHints {
 };
 
 enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
-enum : uint32_t { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
-enum : uint32_t { DecorBorder = 2, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32,
-                  DecorMaximize = 64 };
+enum : uint32_t {
+    FuncResize = 2,
+    FuncMove = 4,
+    FuncMinimize = 8,
+    FuncMaximize = 16,
+    FuncClose = 32
+};
+enum : uint32_t {
+    DecorBorder = 2,
+    DecorTitle = 8,
+    DecorMenu = 16,
+    DecorMinimize = 32,
+    DecorMaximize = 64
+};
 
 } // namespace
 
@@ -35,11 +46,10 @@ void ShowSingleBorder(QWidget& Window)
         Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
     if (!Atom)
         return;
-    const TMotifHints Hints{HintFunctions | HintDecorations,
-                            FuncResize | FuncMove | FuncMinimize | FuncMaximize | FuncClose,
-                            DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize,
-                            0, 0};
-    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(Window.winId()),
-                        Atom->atom, Atom->atom, 32, 5, &Hints);
+    const TMotifHints Hints {HintFunctions | HintDecorations,
+        FuncResize | FuncMove | FuncMinimize | FuncMaximize | FuncClose,
+        DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize, 0, 0};
+    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE,
+        static_cast<xcb_window_t>(Window.winId()), Atom->atom, Atom->atom, 32, 5, &Hints);
     std::free(Atom);
 }

@@ -38,7 +38,7 @@ std::vector<ShownBox> AnswerBoxes(const std::function<void()>& Action, int Answe
         Answered = Box;
         const auto* Message = Box->findChild<QLabel*>("Message");
         Shown.push_back({Box->windowTitle(), Message ? Message->text() : QString(),
-                         Box->property("MessageIcon").toInt()});
+            Box->property("MessageIcon").toInt()});
         QWidget* Target = Box->focusWidget() ? Box->focusWidget() : Box;
         QTest::keyClick(Target, static_cast<Qt::Key>(Answer));
     });

@@ -22,5 +22,4 @@ std::unique_ptr<TForm1> OpenWindow();
 
 // Runs Action and answers every modal box it opens with Answer, pressed on the box's focused
 // button; returns what the boxes showed, in order.
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& Action,
-                                  int Answer = Qt::Key_Return);
+std::vector<ShownBox> AnswerBoxes(const std::function<void()>& Action, int Answer = Qt::Key_Return);

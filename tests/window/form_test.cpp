@@ -336,9 +336,9 @@ private slots:
             if (QByteArray(W->metaObject()->className()).startsWith('T'))
                 Names << W->objectName();
         Names.sort();
-        QStringList Expected { "PnlUeberschrift", "LblUeberschrift", "BitBtnAuswerten",
+        QStringList Expected {"PnlUeberschrift", "LblUeberschrift", "BitBtnAuswerten",
             "EdtZahlwert", "LblZahlwert", "BitBtnErneut", "BitBtnInformation", "BitBtnSchliessen",
-            "GrpBoxEingabe", "GrpBoxAusgabe", "EdtAuswertung", "LblAuswertung" };
+            "GrpBoxEingabe", "GrpBoxAusgabe", "EdtAuswertung", "LblAuswertung"};
         Expected.sort();
         QCOMPARE(Names, Expected);
     }
@@ -362,29 +362,29 @@ private slots:
             QTest::newRow(Name) << QString(Name) << QString(Kind) << QString(Parent) << Designed
                                 << int(Size) << Caption << FontHeight << Bold << Italic << Colour;
         };
-        Row("LblUeberschrift", "TLabel", "Form1", { 8, 65, 225, 32 }, Fixed,
+        Row("LblUeberschrift", "TLabel", "Form1", {8, 65, 225, 32}, Fixed,
             "Kleines Demonstrationsprogramm zu grundlegendem Zarvel", 13, false, true);
-        Row("PnlUeberschrift", "TPanel", "Form1", { 8, 8, 225, 40 }, Fixed, "Zarvel (V1.0)", 21,
-            true, false, Navy);
-        Row("BitBtnAuswerten", "TBitBtn", "Form1", { 8, 300, 95, 28 }, Fixed, "&Auswerten", 13,
-            false, false);
-        Row("BitBtnErneut", "TBitBtn", "Form1", { 112, 300, 95, 28 }, Fixed, "&Erneut", 13, false,
+        Row("PnlUeberschrift", "TPanel", "Form1", {8, 8, 225, 40}, Fixed, "Zarvel (V1.0)", 21, true,
+            false, Navy);
+        Row("BitBtnAuswerten", "TBitBtn", "Form1", {8, 300, 95, 28}, Fixed, "&Auswerten", 13, false,
             false);
-        Row("BitBtnInformation", "TBitBtn", "Form1", { 8, 340, 95, 28 }, Fixed, "&Information", 13,
+        Row("BitBtnErneut", "TBitBtn", "Form1", {112, 300, 95, 28}, Fixed, "&Erneut", 13, false,
+            false);
+        Row("BitBtnInformation", "TBitBtn", "Form1", {8, 340, 95, 28}, Fixed, "&Information", 13,
             false, false);
-        Row("BitBtnSchliessen", "TBitBtn", "Form1", { 112, 340, 95, 28 }, Fixed,
+        Row("BitBtnSchliessen", "TBitBtn", "Form1", {112, 340, 95, 28}, Fixed,
             QString::fromUtf8("&Schlie\u00dfen"), 13, false, false);
-        Row("GrpBoxEingabe", "TGroupBox", "Form1", { 8, 120, 225, 78 }, Fixed, "Eingabe", 13, true,
+        Row("GrpBoxEingabe", "TGroupBox", "Form1", {8, 120, 225, 78}, Fixed, "Eingabe", 13, true,
             false);
-        Row("LblZahlwert", "TLabel", "GrpBoxEingabe", { 8, 28, 140, 32 }, HeightFollowsText,
+        Row("LblZahlwert", "TLabel", "GrpBoxEingabe", {8, 28, 140, 32}, HeightFollowsText,
             "Geben Sie einen Wert zwischen 0 und 100 ein:", 13, false, false);
-        Row("EdtZahlwert", "TEdit", "GrpBoxEingabe", { 152, 41, 65, 24 }, Fixed, "0", 13, false,
+        Row("EdtZahlwert", "TEdit", "GrpBoxEingabe", {152, 41, 65, 24}, Fixed, "0", 13, false,
             false);
-        Row("GrpBoxAusgabe", "TGroupBox", "Form1", { 8, 216, 225, 62 }, Fixed, "Ausgabe", 13, true,
+        Row("GrpBoxAusgabe", "TGroupBox", "Form1", {8, 216, 225, 62}, Fixed, "Ausgabe", 13, true,
             false);
-        Row("LblAuswertung", "TLabel", "GrpBoxAusgabe", { 8, 28, 72, 16 }, SizeFollowsText,
+        Row("LblAuswertung", "TLabel", "GrpBoxAusgabe", {8, 28, 72, 16}, SizeFollowsText,
             "Auswertung:", 13, false, false);
-        Row("EdtAuswertung", "TEdit", "GrpBoxAusgabe", { 85, 25, 132, 24 }, Fixed, "", 13, false,
+        Row("EdtAuswertung", "TEdit", "GrpBoxAusgabe", {85, 25, 132, 24}, Fixed, "", 13, false,
             false);
     }
 
@@ -439,8 +439,8 @@ private slots:
         QCOMPARE(Font.bold(), bold);
         QCOMPARE(Font.italic(), italic);
         QVERIFY(!Font.underline() && !Font.strikeOut());
-        const QColor Expected
-            = colour.isValid() ? colour : QApplication::palette(W).color(QPalette::WindowText);
+        const QColor Expected =
+            colour.isValid() ? colour : QApplication::palette(W).color(QPalette::WindowText);
         QCOMPARE(W->palette().color(QPalette::WindowText), Expected);
     }
 
@@ -527,7 +527,7 @@ private slots:
         QTest::addColumn<QString>("holder");
         QTest::addColumn<QStringList>("clicks");
         QTest::newRow("no help context: the handler runs")
-            << QString() << QStringList { "BitBtnInformation" };
+            << QString() << QStringList {"BitBtnInformation"};
         QTest::newRow("the window's help context stands for the click")
             << "Form1" << QStringList {};
         QTest::newRow("the button's own help context too") << "BitBtnInformation" << QStringList {};
@@ -591,9 +591,9 @@ private slots:
         QTest::addColumn<QStringList>("children");
 
         QTest::newRow("GrpBoxEingabe")
-            << "GrpBoxEingabe" << QStringList { "LblZahlwert", "EdtZahlwert" };
+            << "GrpBoxEingabe" << QStringList {"LblZahlwert", "EdtZahlwert"};
         QTest::newRow("GrpBoxAusgabe")
-            << "GrpBoxAusgabe" << QStringList { "LblAuswertung", "EdtAuswertung" };
+            << "GrpBoxAusgabe" << QStringList {"LblAuswertung", "EdtAuswertung"};
     }
 
     void fontsAreNotInherited()
@@ -631,10 +631,10 @@ private slots:
         QTest::addColumn<bool>("auswertenEnabled");
         QTest::addColumn<QStringList>("cycle");
 
-        const QStringList Forward { "BitBtnAuswerten", "BitBtnErneut", "BitBtnInformation",
-            "BitBtnSchliessen", "EdtAuswertung", "EdtZahlwert" };
-        const QStringList Backward { "EdtAuswertung", "BitBtnSchliessen", "BitBtnInformation",
-            "BitBtnErneut", "BitBtnAuswerten", "EdtZahlwert" };
+        const QStringList Forward {"BitBtnAuswerten", "BitBtnErneut", "BitBtnInformation",
+            "BitBtnSchliessen", "EdtAuswertung", "EdtZahlwert"};
+        const QStringList Backward {"EdtAuswertung", "BitBtnSchliessen", "BitBtnInformation",
+            "BitBtnErneut", "BitBtnAuswerten", "EdtZahlwert"};
 
         QTest::newRow("Tab through the design's order")
             << Qt::KeyboardModifiers() << true << Forward;
@@ -683,21 +683,21 @@ private slots:
         };
 
         Row("Enter on BitBtnErneut clicks it", "BitBtnErneut", true, Qt::Key_Return, None,
-            { "BitBtnErneut" }, "");
+            {"BitBtnErneut"}, "");
         Row("Enter on BitBtnInformation clicks it, not the default", "BitBtnInformation", true,
-            Qt::Key_Return, None, { "BitBtnInformation" }, "");
+            Qt::Key_Return, None, {"BitBtnInformation"}, "");
         Row("Enter on BitBtnSchliessen closes the window", "BitBtnSchliessen", true, Qt::Key_Return,
-            None, { "Close" }, "");
+            None, {"Close"}, "");
         Row("Space on BitBtnErneut clicks it", "BitBtnErneut", true, Qt::Key_Space, None,
-            { "BitBtnErneut" }, "");
+            {"BitBtnErneut"}, "");
         Row("Space on BitBtnAuswerten clicks it", "BitBtnAuswerten", true, Qt::Key_Space, None,
-            { "BitBtnAuswerten" }, "");
+            {"BitBtnAuswerten"}, "");
         Row("Enter in EdtZahlwert clicks the default button", "EdtZahlwert", true, Qt::Key_Return,
-            None, { "BitBtnAuswerten" }, "");
+            None, {"BitBtnAuswerten"}, "");
         Row("keypad Enter in EdtZahlwert clicks the default button", "EdtZahlwert", true,
-            Qt::Key_Enter, Qt::KeypadModifier, { "BitBtnAuswerten" }, "");
+            Qt::Key_Enter, Qt::KeypadModifier, {"BitBtnAuswerten"}, "");
         Row("Enter in EdtAuswertung clicks the default button", "EdtAuswertung", true,
-            Qt::Key_Return, None, { "BitBtnAuswerten" }, "");
+            Qt::Key_Return, None, {"BitBtnAuswerten"}, "");
         Row("Enter in EdtZahlwert with the default disabled is character 13", "EdtZahlwert", false,
             Qt::Key_Return, None, Nothing, "\r");
         Row("Escape on a button clicks nothing", "BitBtnErneut", true, Qt::Key_Escape, None,
@@ -705,25 +705,25 @@ private slots:
         Row("Escape in EdtZahlwert clicks nothing, the field gets 27", "EdtZahlwert", true,
             Qt::Key_Escape, None, Nothing, "\x1b");
         Row("Alt+a in EdtZahlwert clicks BitBtnAuswerten", "EdtZahlwert", true, Qt::Key_A, Alt,
-            { "BitBtnAuswerten" }, "");
+            {"BitBtnAuswerten"}, "");
         Row("Alt+Shift+A in EdtZahlwert clicks BitBtnAuswerten", "EdtZahlwert", true, Qt::Key_A,
-            AltShift, { "BitBtnAuswerten" }, "");
+            AltShift, {"BitBtnAuswerten"}, "");
         Row("Alt+e in EdtAuswertung clicks BitBtnErneut", "EdtAuswertung", true, Qt::Key_E, Alt,
-            { "BitBtnErneut" }, "");
+            {"BitBtnErneut"}, "");
         Row("Alt+i on BitBtnErneut clicks BitBtnInformation", "BitBtnErneut", true, Qt::Key_I, Alt,
-            { "BitBtnInformation" }, "");
+            {"BitBtnInformation"}, "");
         Row("Alt+Shift+S on BitBtnErneut closes the window", "BitBtnErneut", true, Qt::Key_S,
-            AltShift, { "Close" }, "");
+            AltShift, {"Close"}, "");
         Row("Alt+a with BitBtnAuswerten disabled does nothing", "EdtZahlwert", false, Qt::Key_A,
             Alt, Nothing, "");
         Row("Alt+x, no access key, does nothing and types nothing", "EdtZahlwert", true, Qt::Key_X,
             Alt, Nothing, "");
         Row("e alone on BitBtnInformation clicks BitBtnErneut", "BitBtnInformation", true,
-            Qt::Key_E, None, { "BitBtnErneut" }, "");
+            Qt::Key_E, None, {"BitBtnErneut"}, "");
         Row("Shift+E alone on BitBtnInformation clicks BitBtnErneut", "BitBtnInformation", true,
-            Qt::Key_E, Shift, { "BitBtnErneut" }, "");
+            Qt::Key_E, Shift, {"BitBtnErneut"}, "");
         Row("i alone on BitBtnInformation clicks it", "BitBtnInformation", true, Qt::Key_I, None,
-            { "BitBtnInformation" }, "");
+            {"BitBtnInformation"}, "");
         Row("a alone on a button with BitBtnAuswerten disabled does nothing", "BitBtnErneut", false,
             Qt::Key_A, None, Nothing, "");
         Row("e alone in EdtZahlwert goes to the field", "EdtZahlwert", true, Qt::Key_E, None,
@@ -773,10 +773,10 @@ private slots:
 
         const Qt::KeyboardModifiers None;
         QTest::newRow("a letter alone is an access key")
-            << Qt::Key_E << None << QStringList { "BitBtnErneut" } << "Form1";
+            << Qt::Key_E << None << QStringList {"BitBtnErneut"} << "Form1";
         QTest::newRow("Alt with a letter is an access key")
             << Qt::Key_I << Qt::KeyboardModifiers(Qt::AltModifier)
-            << QStringList { "BitBtnInformation" } << "Form1";
+            << QStringList {"BitBtnInformation"} << "Form1";
         QTest::newRow("the disabled button's letter does nothing")
             << Qt::Key_A << None << QStringList() << "Form1";
         QTest::newRow("Enter clicks nothing") << Qt::Key_Return << None << QStringList() << "Form1";
@@ -858,7 +858,7 @@ private slots:
             if (dlgType < 0)
                 Application->ShowException(Exception(message.toStdString()));
             else
-                Result = MessageDlg(message.toStdString(), TMsgDlgType(dlgType), { mbOK }, 0);
+                Result = MessageDlg(message.toStdString(), TMsgDlgType(dlgType), {mbOK}, 0);
         });
         QCOMPARE(Boxes.size(), size_t(1));
         const BoxView& Box = Boxes[0];
@@ -869,7 +869,7 @@ private slots:
         QCOMPARE(Box.IconPixmap, QSize(32, 32));
         QVERIFY(Box.IconArea.right() < Box.TextArea.left());
         QCOMPARE(Box.Modality, Qt::ApplicationModal);
-        QCOMPARE(Box.Buttons, QStringList { "OK" });
+        QCOMPARE(Box.Buttons, QStringList {"OK"});
         QVERIFY(Box.OkIsDefault);
         QVERIFY(Box.OkHasFocus);
         QVERIFY(Box.OkArea.top() > Box.TextArea.bottom());
@@ -882,9 +882,9 @@ private slots:
 
     void longTextWrapsAtHalfTheScreen()
     {
-        const std::string Long
-            = QString("Ein langer Satz ohne Zeilenumbruch. ").repeated(40).trimmed().toStdString();
-        const auto Boxes = WatchBoxes([&] { MessageDlg(Long, mtInformation, { mbOK }, 0); });
+        const std::string Long =
+            QString("Ein langer Satz ohne Zeilenumbruch. ").repeated(40).trimmed().toStdString();
+        const auto Boxes = WatchBoxes([&] { MessageDlg(Long, mtInformation, {mbOK}, 0); });
         QCOMPARE(Boxes.size(), size_t(1));
         const BoxView& Box = Boxes[0];
         QVERIFY2(Box.TextArea.width() <= Screen().width() / 2,
@@ -911,7 +911,7 @@ private slots:
 
         int Result = 0;
         const auto Boxes = WatchBoxes(
-            [&] { Result = MessageDlg("Nachricht", mtInformation, { mbOK }, 0); }, Dismissal(how));
+            [&] { Result = MessageDlg("Nachricht", mtInformation, {mbOK}, 0); }, Dismissal(how));
         QCOMPARE(Boxes.size(), size_t(1));
         QVERIFY(!Boxes[0].ForcedShut);
         QCOMPARE(Result, mrOk);
@@ -923,21 +923,21 @@ private slots:
         EventRecorder Recorder;
         Recorder.Watch(*Window);
         QWindow* Handle = Window->windowHandle();
-        const QPoint Erneut = Control("BitBtnErneut")
-                                  ->mapTo(Window.get(), Control("BitBtnErneut")->rect().center());
+        const QPoint Erneut =
+            Control("BitBtnErneut")->mapTo(Window.get(), Control("BitBtnErneut")->rect().center());
         auto Poke = [&] {
             QTest::keyClick(Handle, Qt::Key_E, Qt::AltModifier);
             QTest::mouseClick(Handle, Qt::LeftButton, Qt::NoModifier, Erneut);
         };
 
         WatchBoxes(
-            [] { MessageDlg("Nachricht", mtInformation, { mbOK }, 0); }, Dismissal::Enter, Poke);
+            [] { MessageDlg("Nachricht", mtInformation, {mbOK}, 0); }, Dismissal::Enter, Poke);
         QCOMPARE(Recorder.Clicks, QStringList());
 
         // The same input reaches the window once the box is gone.
         QVERIFY(Reactivate(*Window));
         Poke();
-        QCOMPARE(Recorder.Clicks, (QStringList { "BitBtnErneut", "BitBtnErneut" }));
+        QCOMPARE(Recorder.Clicks, (QStringList {"BitBtnErneut", "BitBtnErneut"}));
     }
 
     void errorReportFullStop_data()
@@ -1075,7 +1075,7 @@ private slots:
             QCOMPARE(Boxes[0].Title, QString::fromStdString(Application->Title()));
             QCOMPARE(Boxes[0].Text, text);
             QCOMPARE(Boxes[0].Icon, int(QStyle::SP_MessageBoxCritical));
-            QCOMPARE(Boxes[0].Buttons, QStringList { "OK" });
+            QCOMPARE(Boxes[0].Buttons, QStringList {"OK"});
             QVERIFY(!Boxes[0].ForcedShut);
             QCOMPARE(Form.Calls, Round);
             QVERIFY(Form.isVisible());

@@ -13,8 +13,8 @@ namespace {
 
 const QString Even = QStringLiteral("Die Zahl ist gerade.");
 const QString Odd = QStringLiteral("Die Zahl ist ungerade.");
-const QString RangeText
-    = QStringLiteral("Fehlerhafte Eingabe.\nBitte geben Sie einen Wert zwischen 0 und 100 ein.");
+const QString RangeText =
+    QStringLiteral("Fehlerhafte Eingabe.\nBitte geben Sie einen Wert zwischen 0 und 100 ein.");
 
 QString ConversionReport(const QString& Text)
 {
@@ -42,12 +42,12 @@ char* toString(const WindowState& S)
 
 WindowState Input(const QString& Zahlwert)
 {
-    return { Zahlwert, {}, false, true, true };
+    return {Zahlwert, {}, false, true, true};
 }
 
 WindowState Evaluated(const QString& Zahlwert, const QString& Verdict)
 {
-    return { Zahlwert, Verdict, true, false, true };
+    return {Zahlwert, Verdict, true, false, true};
 }
 
 // What a user can do in these tests besides typing, for the tables below.
@@ -78,8 +78,8 @@ class HandlersTest : public QObject {
 
     WindowState State() const
     {
-        return { Zahlwert()->text(), Auswertung()->text(), Zahlwert()->isReadOnly(),
-            Auswerten()->isEnabled(), Window->isVisible() };
+        return {Zahlwert()->text(), Auswertung()->text(), Zahlwert()->isReadOnly(),
+            Auswerten()->isEnabled(), Window->isVisible()};
     }
 
     std::vector<ShownBox> Answer(const std::function<void()>& Action)
@@ -268,8 +268,8 @@ private slots:
         const QString Selected = Zahlwert()->selectedText();
         const int Cursor = Zahlwert()->cursorPosition();
 
-        const auto Boxes
-            = Answer([&] { TypeCharacter(key, text, Qt::KeyboardModifiers(modifiers)); });
+        const auto Boxes =
+            Answer([&] { TypeCharacter(key, text, Qt::KeyboardModifiers(modifiers)); });
         QVERIFY(Boxes.empty());
         QCOMPARE(Zahlwert()->text(), Text);
         QCOMPARE(Zahlwert()->selectedText(), Selected);
@@ -293,7 +293,7 @@ private slots:
         auto Row = [](const char* Name, const QString& Pasted, const QString& Shown,
                        const QString& Verdict, const QString& Title, const QString& Text,
                        const QString& After) {
-            for (const bool ByMenu : { false, true })
+            for (const bool ByMenu : {false, true})
                 QTest::addRow("%s, %s", Name, ByMenu ? "context menu" : "Shift+Insert")
                     << Pasted << ByMenu << Shown << Verdict << Title << Text << After;
         };
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(Lines[0], QString("Zarvel (V1.0)"));
         QCOMPARE(Lines[1], QString("Kleines Demonstrationsprogramm zu grundlegendem Zarvel."));
         QVERIFY(!Lines[3].isEmpty());
-        for (const int Empty : { 2, 4, 8 })
+        for (const int Empty : {2, 4, 8})
             QCOMPARE(Lines[Empty], QString());
         QVERIFY2(
             QRegularExpression("^Kontakt: [^@\\s]+@[^@\\s]+\\.[a-z]+$").match(Lines[9]).hasMatch(),
@@ -443,17 +443,17 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("path");
         for (const char* Button :
-            { "BitBtnAuswerten", "BitBtnErneut", "BitBtnInformation", "BitBtnSchliessen" })
+            {"BitBtnAuswerten", "BitBtnErneut", "BitBtnInformation", "BitBtnSchliessen"})
             for (const char* Path :
-                { "mouse", "Enter", "Space", "Alt+letter", "Alt+capital", "letter alone" })
+                {"mouse", "Enter", "Space", "Alt+letter", "Alt+capital", "letter alone"})
                 QTest::addRow("%s by %s", Button, Path) << QString(Button) << QString(Path);
     }
     void everyPathToAButtonDoesTheSame()
     {
         QFETCH(QString, button);
         QFETCH(QString, path);
-        const QStringList Cycle = { "EdtZahlwert", "BitBtnAuswerten", "BitBtnErneut",
-            "BitBtnInformation", "BitBtnSchliessen" };
+        const QStringList Cycle = {"EdtZahlwert", "BitBtnAuswerten", "BitBtnErneut",
+            "BitBtnInformation", "BitBtnSchliessen"};
         TBitBtn* Target = Control<TBitBtn>(qPrintable(button));
         const int Letter = Qt::Key_A + (Target->AccessKey().unicode() - 'A');
         auto TabTo = [&](const QString& Name) {
@@ -493,7 +493,7 @@ private slots:
             QCOMPARE(Titles, QStringList("Informationen"));
         } else {
             QCOMPARE(Closes.Count, 1);
-            QCOMPARE(State(), (WindowState { "0", "", false, true, false }));
+            QCOMPARE(State(), (WindowState {"0", "", false, true, false}));
             QCOMPARE(Titles, QStringList());
         }
     }

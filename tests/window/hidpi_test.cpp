@@ -17,8 +17,7 @@
 
 namespace {
 
-template <class T>
-using XReply = std::unique_ptr<T, decltype(&std::free)>;
+template <class T> using XReply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_connection_t* Connection()
 {
@@ -38,8 +37,8 @@ int Device(int DesignPixels)
 // A rectangle of the window's design in device pixels.
 QRect Device(const QRect& Design)
 {
-    return {Device(Design.x()), Device(Design.y()), Device(Design.width()),
-            Device(Design.height())};
+    return {
+        Device(Design.x()), Device(Design.y()), Device(Design.width()), Device(Design.height())};
 }
 
 // The window's client area on the screen, and the screen's size.
@@ -59,13 +58,13 @@ ServerGeometry GeometryOf(const QWidget& Window)
     const XReply<xcb_get_geometry_reply_t> Root(
         xcb_get_geometry_reply(C, xcb_get_geometry(C, Own->root), nullptr), &std::free);
     const XReply<xcb_translate_coordinates_reply_t> Origin(
-        xcb_translate_coordinates_reply(C, xcb_translate_coordinates(C, Id, Own->root, 0, 0),
-                                        nullptr),
+        xcb_translate_coordinates_reply(
+            C, xcb_translate_coordinates(C, Id, Own->root, 0, 0), nullptr),
         &std::free);
     if (!Root || !Origin)
         return {};
     return {QRect(Origin->dst_x, Origin->dst_y, Own->width, Own->height),
-            QSize(Root->width, Root->height)};
+        QSize(Root->width, Root->height)};
 }
 
 // The icons the window offers the window manager (_NET_WM_ICON): width, height, then the pixels.
@@ -80,9 +79,9 @@ std::vector<QImage> OfferedIcons(const QWidget& Window)
         return {};
     const XReply<xcb_get_property_reply_t> Property(
         xcb_get_property_reply(C,
-                               xcb_get_property(C, false, static_cast<xcb_window_t>(Window.winId()),
-                                                Atom->atom, XCB_ATOM_CARDINAL, 0, 1 << 20),
-                               nullptr),
+            xcb_get_property(C, false, static_cast<xcb_window_t>(Window.winId()), Atom->atom,
+                XCB_ATOM_CARDINAL, 0, 1 << 20),
+            nullptr),
         &std::free);
     if (!Property || Property->format != 32)
         return {};
@@ -134,8 +133,8 @@ QImage DoubleSizePicture(const QString& Path, int DesignSize)
     const QImage Picture = QImage(Path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const int Size = Device(DesignSize);
     return Picture.width() == Size
-               ? Picture
-               : Picture.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        ? Picture
+        : Picture.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace
@@ -145,10 +144,7 @@ class HiDpiTest : public QObject {
 
     std::unique_ptr<TForm1> Window;
 
-    QImage OnScreen() const
-    {
-        return Window->screen()->grabWindow(Window->winId()).toImage();
-    }
+    QImage OnScreen() const { return Window->screen()->grabWindow(Window->winId()).toImage(); }
 
 private slots:
     void initTestCase()
@@ -174,16 +170,16 @@ private slots:
         // Centred to within a design pixel: the place is set in design pixels.
         const QPoint Off = Geometry.Client.center() - QRect(QPoint(), Geometry.Screen).center();
         QVERIFY2(std::abs(Off.x()) <= std::ceil(Scale()) && std::abs(Off.y()) <= std::ceil(Scale()),
-                 qPrintable(QString("client area %1,%2 %3x%4 is off the centre of the %5x%6 "
-                                    "screen by %7,%8")
-                                .arg(Geometry.Client.x())
-                                .arg(Geometry.Client.y())
-                                .arg(Geometry.Client.width())
-                                .arg(Geometry.Client.height())
-                                .arg(Geometry.Screen.width())
-                                .arg(Geometry.Screen.height())
-                                .arg(Off.x())
-                                .arg(Off.y())));
+            qPrintable(QString("client area %1,%2 %3x%4 is off the centre of the %5x%6 "
+                               "screen by %7,%8")
+                           .arg(Geometry.Client.x())
+                           .arg(Geometry.Client.y())
+                           .arg(Geometry.Client.width())
+                           .arg(Geometry.Client.height())
+                           .arg(Geometry.Screen.width())
+                           .arg(Geometry.Screen.height())
+                           .arg(Off.x())
+                           .arg(Off.y())));
     }
 
     void buttonPicturesAreTheDoubleSizeOnesInTheDesignedPlaces_data()
@@ -191,14 +187,15 @@ private slots:
         QTest::addColumn<QString>("Button");
         QTest::addColumn<QString>("Picture");
         QTest::addColumn<QRect>("Designed");
-        QTest::newRow("Auswerten, tick") << "BitBtnAuswerten" << ":/bitbtn/bkOK@2x.png"
-                                         << QRect(8, 300, 95, 28);
-        QTest::newRow("Erneut, arrows") << "BitBtnErneut" << ":/bitbtn/bkRetry@2x.png"
-                                        << QRect(112, 300, 95, 28);
+        QTest::newRow("Auswerten, tick") << "BitBtnAuswerten"
+                                         << ":/bitbtn/bkOK@2x.png" << QRect(8, 300, 95, 28);
+        QTest::newRow("Erneut, arrows") << "BitBtnErneut"
+                                        << ":/bitbtn/bkRetry@2x.png" << QRect(112, 300, 95, 28);
         QTest::newRow("Information, question mark")
-            << "BitBtnInformation" << ":/bitbtn/bkHelp@2x.png" << QRect(8, 340, 95, 28);
-        QTest::newRow("Schliessen, door") << "BitBtnSchliessen" << ":/bitbtn/bkClose@2x.png"
-                                          << QRect(112, 340, 95, 28);
+            << "BitBtnInformation"
+            << ":/bitbtn/bkHelp@2x.png" << QRect(8, 340, 95, 28);
+        QTest::newRow("Schliessen, door") << "BitBtnSchliessen"
+                                          << ":/bitbtn/bkClose@2x.png" << QRect(112, 340, 95, 28);
     }
     void buttonPicturesAreTheDoubleSizeOnesInTheDesignedPlaces()
     {
@@ -210,13 +207,13 @@ private slots:
         // A picture enlarged from the 18x18 one would match none of these pixels.
         const std::optional<QPoint> At = FindPicture(OnScreen(), Glyph, Device(Designed));
         QVERIFY2(At,
-                     qPrintable(QString("%1x%2 picture not within %3,%4 %5x%6")
-                                    .arg(Glyph.width())
-                                    .arg(Glyph.height())
-                                    .arg(Device(Designed).x())
-                                    .arg(Device(Designed).y())
-                                    .arg(Device(Designed).width())
-                                    .arg(Device(Designed).height())));
+            qPrintable(QString("%1x%2 picture not within %3,%4 %5x%6")
+                           .arg(Glyph.width())
+                           .arg(Glyph.height())
+                           .arg(Device(Designed).x())
+                           .arg(Device(Designed).y())
+                           .arg(Device(Designed).width())
+                           .arg(Device(Designed).height())));
         // Left of the caption and upright in the middle of the button.
         QVERIFY(At->x() < Device(Designed).center().x());
         QVERIFY(std::abs(At->y() + Glyph.height() / 2 - Device(Designed).center().y()) <= 2);
@@ -230,8 +227,9 @@ private slots:
         bool Offered = false;
         for (const QImage& Icon : Icons) {
             Sizes << QString("%1x%2").arg(Icon.width()).arg(Icon.height());
-            Offered = Offered || (Icon.size() == Expected.size() &&
-                                  FindPicture(Icon, Expected, Icon.rect()) == QPoint(0, 0));
+            Offered = Offered ||
+                (Icon.size() == Expected.size() &&
+                    FindPicture(Icon, Expected, Icon.rect()) == QPoint(0, 0));
         }
         QVERIFY2(Offered, qPrintable("offered: " + Sizes.join(", ")));
     }

@@ -30,13 +30,13 @@ constexpr qint64 ShrinkBudgetMs = 120000;
 
 const QString Even = QStringLiteral("Die Zahl ist gerade.");
 const QString Odd = QStringLiteral("Die Zahl ist ungerade.");
-const QString RangeText
-    = QStringLiteral("Fehlerhafte Eingabe.\nBitte geben Sie einen Wert zwischen 0 und 100 ein.");
+const QString RangeText =
+    QStringLiteral("Fehlerhafte Eingabe.\nBitte geben Sie einen Wert zwischen 0 und 100 ein.");
 
 // The twelve controls in the order the window declares them; the buttons by their index here.
-const std::array<const char*, 12> ControlNames = { "PnlUeberschrift", "LblUeberschrift",
+const std::array<const char*, 12> ControlNames = {"PnlUeberschrift", "LblUeberschrift",
     "BitBtnAuswerten", "EdtZahlwert", "LblZahlwert", "BitBtnErneut", "BitBtnInformation",
-    "BitBtnSchliessen", "GrpBoxEingabe", "GrpBoxAusgabe", "EdtAuswertung", "LblAuswertung" };
+    "BitBtnSchliessen", "GrpBoxEingabe", "GrpBoxAusgabe", "EdtAuswertung", "LblAuswertung"};
 constexpr int Auswerten = 2, Zahlwert = 3, Erneut = 5, Information = 6, Schliessen = 7,
               Auswertung = 10;
 
@@ -114,16 +114,16 @@ struct Model {
     {
         Focus = FocusAfter::Anywhere;
         // A mouse click gives the button the focus before it acts.
-        AuswertenHasFocus = (B.Focus == Before::Button && B.FocusedButton == Auswerten)
-            || (E.What == Kind::Click && E.Control == Auswerten);
+        AuswertenHasFocus = (B.Focus == Before::Button && B.FocusedButton == Auswerten) ||
+            (E.What == Kind::Click && E.Control == Auswerten);
         if (Open != Box::None) {
             ApplyInBox(E, B);
             return;
         }
         switch (E.What) {
         case Kind::Click:
-            if (E.Control == Auswerten || E.Control == Erneut || E.Control == Information
-                || E.Control == Schliessen)
+            if (E.Control == Auswerten || E.Control == Erneut || E.Control == Information ||
+                E.Control == Schliessen)
                 ClickButton(E.Control);
             return;
         case Kind::ClickOk:
@@ -148,10 +148,10 @@ private:
     void ApplyInBox(const UserEvent& E, const Before& B)
     {
         const bool PlainKey = E.What == Kind::Key && E.Modifiers == Qt::NoModifier;
-        const bool Dismiss = E.What == Kind::ClickOk
-            || (PlainKey
-                && (E.Key == Qt::Key_Return || E.Key == Qt::Key_Escape
-                    || (E.Key == Qt::Key_Space && B.Focus == Before::BoxButton)));
+        const bool Dismiss = E.What == Kind::ClickOk ||
+            (PlainKey &&
+                (E.Key == Qt::Key_Return || E.Key == Qt::Key_Escape ||
+                    (E.Key == Qt::Key_Space && B.Focus == Before::BoxButton)));
         if (!Dismiss)
             return;
         Open = Box::None;
@@ -343,7 +343,7 @@ public:
             if (R < 55)
                 return KeyEvent(Qt::Key_Space);
             if (R < 75)
-                return { Kind::ClickOk, 0, {}, {}, -1 };
+                return {Kind::ClickOk, 0, {}, {}, -1};
         }
         return Any();
     }
@@ -356,13 +356,13 @@ private:
 
     static UserEvent KeyEvent(int Key, Qt::KeyboardModifiers Modifiers = {}, QString Text = {})
     {
-        return { Kind::Key, Key, Modifiers, std::move(Text), -1 };
+        return {Kind::Key, Key, Modifiers, std::move(Text), -1};
     }
 
     QString ShortText()
     {
-        static const char16_t* const Others[] = { u" ", u"-", u"+", u"$", u"x", u"X", u"a", u"F",
-            u"g", u"\t", u".", u"%", u"<", u"&", u"ü", u"\u03bb", u"\u65e5", u"\u200f" };
+        static const char16_t* const Others[] = {u" ", u"-", u"+", u"$", u"x", u"X", u"a", u"F",
+            u"g", u"\t", u".", u"%", u"<", u"&", u"ü", u"\u03bb", u"\u65e5", u"\u200f"};
         QString Text;
         for (int I = 0, Length = 1 + Below(5); I < Length; ++I)
             Text += Below(100) < 60 ? QString(QChar('0' + Below(10)))
@@ -380,32 +380,32 @@ private:
         if (Take(26))
             return KeyEvent(Qt::Key_0 + Below(10));
         if (Take(6)) {
-            static const int Keys[] = { Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
-                Qt::Key_Right, Qt::Key_Home, Qt::Key_End };
+            static const int Keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Left,
+                Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
             return KeyEvent(Pick(Keys), Below(4) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
         }
         if (Take(7)) {
-            static const char Access[] = { 'A', 'E', 'I', 'S' };
+            static const char Access[] = {'A', 'E', 'I', 'S'};
             const char Letter = Below(3) == 0 ? Pick(Access) : char('A' + Below(26));
             if (Below(3) == 0)
                 return KeyEvent(Qt::Key_A + (Letter - 'A'), Qt::ShiftModifier, QString(Letter));
             return KeyEvent(Qt::Key_A + (Letter - 'A'), {}, QString(QChar(Letter).toLower()));
         }
         if (Take(3)) {
-            static const std::pair<int, const char16_t*> Signs[]
-                = { { Qt::Key_Minus, u"-" }, { Qt::Key_Plus, u"+" }, { Qt::Key_Space, u" " },
-                      { Qt::Key_Dollar, u"$" }, { Qt::Key_Period, u"." }, { Qt::Key_Comma, u"," },
-                      { Qt::Key_Adiaeresis, u"ä" }, { Qt::Key_unknown, u"\u03bb" } };
+            static const std::pair<int, const char16_t*> Signs[] = {{Qt::Key_Minus, u"-"},
+                {Qt::Key_Plus, u"+"}, {Qt::Key_Space, u" "}, {Qt::Key_Dollar, u"$"},
+                {Qt::Key_Period, u"."}, {Qt::Key_Comma, u","}, {Qt::Key_Adiaeresis, u"ä"},
+                {Qt::Key_unknown, u"\u03bb"}};
             const auto& [Key, Text] = Pick(Signs);
             return KeyEvent(Key, {}, QString::fromUtf16(Text));
         }
         if (Take(4)) {
-            static const int Keys[] = { Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z,
-                Qt::Key_Y, Qt::Key_Backspace, Qt::Key_E };
+            static const int Keys[] = {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z,
+                Qt::Key_Y, Qt::Key_Backspace, Qt::Key_E};
             return KeyEvent(Pick(Keys), Qt::ControlModifier);
         }
         if (Take(6)) {
-            static const char Access[] = { 'A', 'E', 'I', 'S' };
+            static const char Access[] = {'A', 'E', 'I', 'S'};
             const char Letter = Below(4) == 0 ? char('A' + Below(26)) : Pick(Access);
             return KeyEvent(Qt::Key_A + (Letter - 'A'),
                 Below(3) == 0 ? Qt::AltModifier | Qt::ShiftModifier : Qt::AltModifier);
@@ -421,10 +421,10 @@ private:
         if (Take(2))
             return KeyEvent(Qt::Key_Escape);
         if (Take(12))
-            return { Kind::Click, 0, {}, {}, Below(int(ControlNames.size())) };
+            return {Kind::Click, 0, {}, {}, Below(int(ControlNames.size()))};
         if (Take(7))
-            return { Kind::PasteKeys, 0, {}, ShortText(), -1 };
-        return { Kind::PasteMenu, 0, {}, ShortText(), -1 };
+            return {Kind::PasteKeys, 0, {}, ShortText(), -1};
+        return {Kind::PasteMenu, 0, {}, ShortText(), -1};
     }
 };
 
@@ -499,7 +499,7 @@ private:
     void Mismatch(size_t Index, const QString& What)
     {
         if (!Fail)
-            Fail = Failure { Index, What };
+            Fail = Failure {Index, What};
     }
 
     Before Observe() const
@@ -522,8 +522,8 @@ private:
             B.Focus = Before::Window;
         else {
             B.Focus = Before::Button;
-            B.FocusedButton
-                = int(std::find(Controls.begin(), Controls.end(), Focus) - Controls.begin());
+            B.FocusedButton =
+                int(std::find(Controls.begin(), Controls.end(), Focus) - Controls.begin());
         }
         return B;
     }
@@ -553,17 +553,17 @@ private:
         if (Controls[Auswerten]->isEnabled() == M.Evaluated)
             Differences << QStringLiteral("BitBtnAuswerten is %1")
                                .arg(M.Evaluated ? "enabled" : "disabled");
-        for (const int Button : { Erneut, Information, Schliessen })
+        for (const int Button : {Erneut, Information, Schliessen})
             if (!Controls[Button]->isEnabled())
                 Differences << QStringLiteral("%1 is disabled").arg(ControlNames[Button]);
         if (M.Focus == Model::FocusAfter::OnWindow && Window->focusWidget() != Window.get())
             Differences << "the focus did not move to the window";
         if (M.Focus == Model::FocusAfter::Unmoved && Window->focusWidget() != FocusBefore)
             Differences << "the focus moved";
-        if (QWidget* Focus = Window->focusWidget(); Focus && Focus != Window.get()
-            && (!Focus->isEnabled()
-                || std::find(Controls.begin(), Controls.end(), Focus) == Controls.end()
-                || !(Focus->focusPolicy() & Qt::TabFocus)))
+        if (QWidget* Focus = Window->focusWidget(); Focus && Focus != Window.get() &&
+            (!Focus->isEnabled() ||
+                std::find(Controls.begin(), Controls.end(), Focus) == Controls.end() ||
+                !(Focus->focusPolicy() & Qt::TabFocus)))
             Differences << QStringLiteral("the focus is on %1%2")
                                .arg(Focus->objectName(), Focus->isEnabled() ? "" : " (disabled)");
 
@@ -751,7 +751,7 @@ std::vector<UserEvent> Shrink(std::vector<UserEvent> Events, Failure& Last)
     for (size_t Size = 0; Size != Events.size() && Clock.elapsed() < ShrinkBudgetMs;) {
         Size = Events.size();
         for (size_t Length = 1; Length < std::min<size_t>(Events.size(), 50); ++Length)
-            if (Fails({ Events.end() - qsizetype(Length), Events.end() }))
+            if (Fails({Events.end() - qsizetype(Length), Events.end()}))
                 break;
         for (size_t Chunk = std::max<size_t>(1, Events.size() / 2);; Chunk /= 2) {
             for (size_t Start = 0; Start < Events.size() && Clock.elapsed() < ShrinkBudgetMs;) {
