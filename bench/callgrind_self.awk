@@ -3,11 +3,11 @@
 # Callgrind names an object or function once as "(id) name" and by "(id)" alone after that;
 # the cost line after "calls=" is the callee's inclusive cost and is not the caller's own.
 
-function named(spec, table,    id, rest) {
-    if (!match(spec, /^\([0-9]+\)/))
-        return spec
-    id = substr(spec, 1, RLENGTH)
-    rest = substr(spec, RLENGTH + 2)
+function named(entry, table,    id, rest) {
+    if (!match(entry, /^\([0-9]+\)/))
+        return entry
+    id = substr(entry, 1, RLENGTH)
+    rest = substr(entry, RLENGTH + 2)
     if (rest != "")
         table[id] = rest
     return table[id]

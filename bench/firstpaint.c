@@ -39,11 +39,11 @@ static double now_ms(void)
     return (double)t.tv_sec * 1e3 + (double)t.tv_nsec / 1e6;
 }
 
-static int parse_key(Display* dpy, const char* spec, KeyCode* codes)
+static int parse_key(Display* dpy, const char* key_name, KeyCode* codes)
 {
     char buf[64];
     int n = 0;
-    snprintf(buf, sizeof buf, "%s", spec);
+    snprintf(buf, sizeof buf, "%s", key_name);
     for (char *save = NULL, *part = strtok_r(buf, "+", &save); part;
          part = strtok_r(NULL, "+", &save)) {
         KeySym sym;
