@@ -46,8 +46,10 @@ public:
             return false;
         auto* Widget = static_cast<QWidget*>(Receiver);
         auto* Form = qobject_cast<TForm*>(Widget->window());
-        if (!Form ||
-            (Form->focusWidget() != Widget && !(Form->focusWidget() == nullptr && Widget == Form)))
+        // The key is the form's when it goes to its focused control, or to the form itself
+        // while none has the focus; a key only passed up from a child is not.
+        QWidget* Focused = Form ? Form->focusWidget() : nullptr;
+        if (!Form || Widget != (Focused ? Focused : Form))
             return false;
         return Form->DialogKey(*static_cast<QKeyEvent*>(Event), Widget);
     }

@@ -6,18 +6,8 @@
 enum TMsgDlgType { mtError, mtInformation };
 enum TMsgDlgBtn { mbOK };
 
-class TMsgDlgButtons {
-public:
-    TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> Buttons)
-    {
-        for (TMsgDlgBtn Button : Buttons)
-            Bits |= 1u << Button;
-    }
-    bool Contains(TMsgDlgBtn Button) const { return Bits & (1u << Button); }
-
-private:
-    unsigned Bits = 0;
-};
+// The buttons a dialog offers; one "OK" is the only one the program's dialogs show.
+using TMsgDlgButtons = std::initializer_list<TMsgDlgBtn>;
 
 constexpr int mrOk = 1;
 

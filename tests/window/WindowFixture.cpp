@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include "UserInput.h"
 #include "uZarvel.h"
 
 void InitializeApplication()
@@ -25,25 +28,100 @@ std::unique_ptr<TForm1> OpenWindow()
     return Window;
 }
 
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& Action, int Answer)
+namespace {
+
+BoxView Read(QDialog& Box)
 {
-    std::vector<ShownBox> Shown;
-    QPointer<QWidget> Answered;
+    BoxView View;
+    View.Title = Box.windowTitle();
+    View.Icon = Box.property("MessageIcon").toInt();
+    View.Modality = Box.windowModality();
+    View.Box = Box.geometry();
+    View.Frame = Box.frameGeometry();
+    if (const auto* Message = Box.findChild<QLabel*>("Message")) {
+        View.Text = Message->text();
+        View.Format = Message->textFormat();
+        View.TextArea = Message->geometry();
+        View.LineSpacing = Message->fontMetrics().lineSpacing();
+    }
+    for (const QLabel* Label : Box.findChildren<QLabel*>())
+        if (!Label->pixmap().isNull()) {
+            View.IconArea = Label->geometry();
+            View.IconPixmap = Label->pixmap().deviceIndependentSize().toSize();
+        }
+    for (const QPushButton* Button : Box.findChildren<QPushButton*>()) {
+        View.Buttons << Button->text();
+        View.OkIsDefault = Button->isDefault();
+        View.OkHasFocus = Button->hasFocus();
+        View.OkArea = Button->geometry();
+    }
+    return View;
+}
+
+void Dismiss(QDialog& Box, Dismissal How)
+{
+    QWidget* Focus = Box.focusWidget() ? Box.focusWidget() : &Box;
+    switch (How) {
+    case Dismissal::Enter:
+        QTest::keyClick(Focus, Qt::Key_Return);
+        break;
+    case Dismissal::Escape:
+        QTest::keyClick(Focus, Qt::Key_Escape);
+        break;
+    case Dismissal::Space:
+        QTest::keyClick(Focus, Qt::Key_Space);
+        break;
+    case Dismissal::ClickOk:
+        if (auto* Ok = Box.findChild<QPushButton*>())
+            QTest::mouseClick(Ok, Qt::LeftButton);
+        break;
+    case Dismissal::CloseRequest:
+        Box.close();
+        break;
+    }
+}
+
+} // namespace
+
+std::vector<BoxView> WatchBoxes(
+    const std::function<void()>& Action, Dismissal How, const std::function<void()>& WhileShown)
+{
+    QPointer<QWidget> Active = QApplication::activeWindow();
+    std::vector<BoxView> Shown;
+    QPointer<QDialog> Current;
+    QPointer<QDialog> Waiting;
+    QElapsedTimer Since;
     QTimer Watcher;
     Watcher.setInterval(1);
     QObject::connect(&Watcher, &QTimer::timeout, [&] {
         auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!Box || Box == Answered || !Box->isVisible())
+        if (!Box || !Box->isVisible())
             return;
-        Answered = Box;
-        const auto* Message = Box->findChild<QLabel*>("Message");
-        Shown.push_back({Box->windowTitle(), Message ? Message->text() : QString(),
-            Box->property("MessageIcon").toInt()});
-        QWidget* Target = Box->focusWidget() ? Box->focusWidget() : Box;
-        QTest::keyClick(Target, static_cast<Qt::Key>(Answer));
+        if (Box == Current) {
+            if (Since.elapsed() > 2000) {
+                Shown.back().ForcedShut = true;
+                Box->reject();
+            }
+            return;
+        }
+        // Read once it is active and its focus set, or after a while in any case.
+        if (Box != Waiting) {
+            Waiting = Box;
+            Since.start();
+        }
+        if (!Box->isActiveWindow() && Since.elapsed() < 2000)
+            return;
+        Current = Box;
+        Shown.push_back(Read(*Box));
+        if (WhileShown)
+            WhileShown();
+        Since.start();
+        Dismiss(*Box, How);
     });
     Watcher.start();
     Action();
     Watcher.stop();
+    if (Active && !Reactivate(*Active))
+        qWarning("the window did not become active again");
     return Shown;
 }

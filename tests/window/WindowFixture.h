@@ -1,17 +1,29 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class TForm1;
 
-// What a modal box showed before the test dismissed it.
-struct ShownBox {
+// What a modal box showed, read while it was open.
+struct BoxView {
     QString Title;
     QString Text;
-    int Icon;
+    int Icon = -1;
+    Qt::TextFormat Format = Qt::AutoText;
+    Qt::WindowModality Modality = Qt::NonModal;
+    QStringList Buttons;
+    bool OkIsDefault = false;
+    bool OkHasFocus = false;
+    QRect Box, Frame, TextArea, IconArea, OkArea;
+    QSize IconPixmap;
+    int LineSpacing = 0;
+    bool ForcedShut = false;
 };
 
 // Starts the application object once, as the program does, on the offscreen platform.
@@ -20,6 +32,11 @@ void InitializeApplication();
 // A fresh window, shown and active, with the focus where the window puts it first.
 std::unique_ptr<TForm1> OpenWindow();
 
-// Runs Action and answers every modal box it opens with Answer, pressed on the box's focused
-// button; returns what the boxes showed, in order.
-std::vector<ShownBox> AnswerBoxes(const std::function<void()>& Action, int Answer = Qt::Key_Return);
+// How a test dismisses a box.
+enum class Dismissal { Enter, Escape, Space, ClickOk, CloseRequest };
+
+// Runs Action; every modal box it opens is read, offered to WhileShown, then dismissed as How
+// says. A box that the dismissal leaves open is shut after a while and marked, so no test hangs.
+// Afterwards the window that was active gets the activation back, as a window manager gives it.
+std::vector<BoxView> WatchBoxes(const std::function<void()>& Action,
+    Dismissal How = Dismissal::Enter, const std::function<void()>& WhileShown = {});

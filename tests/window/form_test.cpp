@@ -2,22 +2,18 @@
 // settings, fonts, the tab cycle, dialog keys, the dialogs, the error report and the title rule.
 #include <QAccessible>
 #include <QApplication>
-#include <QDialog>
-#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <cmath>
 #include <stdexcept>
 
+#include "UserInput.h"
 #include "WindowFixture.h"
 #include "platform/Dialogs.h"
 #include "uZarvel.h"
@@ -92,118 +88,6 @@ public slots:
     void KeyPressed(TObject*, char& Key) { Typed += QChar(static_cast<unsigned char>(Key)); }
 };
 
-// What a modal box showed, read while it was open.
-struct BoxView {
-    QString Title;
-    QString Text;
-    int Icon = -1;
-    Qt::TextFormat Format = Qt::AutoText;
-    Qt::WindowModality Modality = Qt::NonModal;
-    QStringList Buttons;
-    bool OkIsDefault = false;
-    bool OkHasFocus = false;
-    QRect Box, Frame, TextArea, IconArea, OkArea;
-    QSize IconPixmap;
-    int LineSpacing = 0;
-    bool ForcedShut = false;
-};
-
-BoxView Read(QDialog& Box)
-{
-    BoxView View;
-    View.Title = Box.windowTitle();
-    View.Icon = Box.property("MessageIcon").toInt();
-    View.Modality = Box.windowModality();
-    View.Box = Box.geometry();
-    View.Frame = Box.frameGeometry();
-    if (const auto* Message = Box.findChild<QLabel*>("Message")) {
-        View.Text = Message->text();
-        View.Format = Message->textFormat();
-        View.TextArea = Message->geometry();
-        View.LineSpacing = Message->fontMetrics().lineSpacing();
-    }
-    for (const QLabel* Label : Box.findChildren<QLabel*>())
-        if (!Label->pixmap().isNull()) {
-            View.IconArea = Label->geometry();
-            View.IconPixmap = Label->pixmap().deviceIndependentSize().toSize();
-        }
-    for (const QPushButton* Button : Box.findChildren<QPushButton*>()) {
-        View.Buttons << Button->text();
-        View.OkIsDefault = Button->isDefault();
-        View.OkHasFocus = Button->hasFocus();
-        View.OkArea = Button->geometry();
-    }
-    return View;
-}
-
-// How a test dismisses a box.
-enum class Dismissal { Enter, Escape, Space, ClickOk, CloseRequest };
-
-void Dismiss(QDialog& Box, Dismissal How)
-{
-    QWidget* Focus = Box.focusWidget() ? Box.focusWidget() : &Box;
-    switch (How) {
-    case Dismissal::Enter:
-        QTest::keyClick(Focus, Qt::Key_Return);
-        break;
-    case Dismissal::Escape:
-        QTest::keyClick(Focus, Qt::Key_Escape);
-        break;
-    case Dismissal::Space:
-        QTest::keyClick(Focus, Qt::Key_Space);
-        break;
-    case Dismissal::ClickOk:
-        if (auto* Ok = Box.findChild<QPushButton*>())
-            QTest::mouseClick(Ok, Qt::LeftButton);
-        break;
-    case Dismissal::CloseRequest:
-        Box.close();
-        break;
-    }
-}
-
-// Runs Action; every modal box it opens is read, offered to WhileShown, then dismissed as How
-// says. A box that the dismissal leaves open is shut after a while and marked, so no test hangs.
-std::vector<BoxView> WatchBoxes(const std::function<void()>& Action,
-    Dismissal How = Dismissal::Enter, const std::function<void()>& WhileShown = {})
-{
-    std::vector<BoxView> Shown;
-    QPointer<QDialog> Current;
-    QPointer<QDialog> Waiting;
-    QElapsedTimer Since;
-    QTimer Watcher;
-    Watcher.setInterval(1);
-    QObject::connect(&Watcher, &QTimer::timeout, [&] {
-        auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!Box || !Box->isVisible())
-            return;
-        if (Box == Current) {
-            if (Since.elapsed() > 2000) {
-                Shown.back().ForcedShut = true;
-                Box->reject();
-            }
-            return;
-        }
-        // Read once it is active and its focus set, or after a while in any case.
-        if (Box != Waiting) {
-            Waiting = Box;
-            Since.start();
-        }
-        if (!Box->isActiveWindow() && Since.elapsed() < 2000)
-            return;
-        Current = Box;
-        Shown.push_back(Read(*Box));
-        if (WhileShown)
-            WhileShown();
-        Since.start();
-        Dismiss(*Box, How);
-    });
-    Watcher.start();
-    Action();
-    Watcher.stop();
-    return Shown;
-}
-
 // A form of its own whose handlers throw what the test asks, bound the way the design binds.
 class ThrowingForm : public TForm {
     Q_OBJECT
@@ -256,14 +140,6 @@ private:
     std::string Message;
 };
 
-// The offscreen platform has no window manager to hand the activation back to the window once a
-// modal box has gone, as X11's do; the test does it.
-bool Reactivate(QWidget& Window)
-{
-    Window.activateWindow();
-    return QTest::qWaitForWindowActive(&Window);
-}
-
 enum Sizing { Fixed, HeightFollowsText, SizeFollowsText };
 
 // No colour of its own: the system's window text.
@@ -284,10 +160,6 @@ class FormTest : public QObject {
     template <class T> T* Control(const QString& Name) const
     {
         return qobject_cast<T*>(Control(Name));
-    }
-    static void Press(int Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
-    {
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(Key), Modifiers);
     }
     QString FocusName() const
     {

@@ -82,14 +82,6 @@ class HandlersTest : public QObject {
             Auswerten()->isEnabled(), Window->isVisible()};
     }
 
-    std::vector<ShownBox> Answer(const std::function<void()>& Action)
-    {
-        auto Boxes = AnswerBoxes(Action);
-        if (!Reactivate(*Window))
-            qWarning("the window did not become active again");
-        return Boxes;
-    }
-
     void Type(const QString& Digits) { QTest::keyClicks(KeyTarget(), Digits); }
 
     void Do(Action What)
@@ -178,7 +170,7 @@ private slots:
         QFETCH(QString, verdict);
         Type(typed);
         QCOMPARE(Zahlwert()->text(), shown);
-        QVERIFY(Answer([&] { Press(Qt::Key_Return); }).empty());
+        QVERIFY(WatchBoxes([&] { Press(Qt::Key_Return); }).empty());
         QCOMPARE(State(), Evaluated(shown, verdict));
     }
 
@@ -193,7 +185,7 @@ private slots:
     void outOfRangeShowsTheErrorDialogThenEmptiesTheField()
     {
         Type("150");
-        const auto Boxes = Answer([&] { Press(Qt::Key_Return); });
+        const auto Boxes = WatchBoxes([&] { Press(Qt::Key_Return); });
         QCOMPARE(Boxes.size(), size_t(1));
         QCOMPARE(Boxes[0].Title, QString("Fehler"));
         QCOMPARE(Boxes[0].Text, RangeText);
@@ -207,7 +199,7 @@ private slots:
 
     void evaluatingRightAfterErneutReportsTheEmptyText()
     {
-        const auto Boxes = Answer([&] {
+        const auto Boxes = WatchBoxes([&] {
             Press(Qt::Key_E, Qt::AltModifier);
             Press(Qt::Key_Return);
         });
@@ -269,7 +261,7 @@ private slots:
         const int Cursor = Zahlwert()->cursorPosition();
 
         const auto Boxes =
-            Answer([&] { TypeCharacter(key, text, Qt::KeyboardModifiers(modifiers)); });
+            WatchBoxes([&] { TypeCharacter(key, text, Qt::KeyboardModifiers(modifiers)); });
         QVERIFY(Boxes.empty());
         QCOMPARE(Zahlwert()->text(), Text);
         QCOMPARE(Zahlwert()->selectedText(), Selected);
@@ -330,7 +322,7 @@ private slots:
             PasteByShiftInsert(pasted);
         QCOMPARE(Zahlwert()->text(), shown);
 
-        const auto Boxes = Answer([&] { Press(Qt::Key_Return); });
+        const auto Boxes = WatchBoxes([&] { Press(Qt::Key_Return); });
         QCOMPARE(Boxes.size(), size_t(boxTitle.isEmpty() ? 0 : 1));
         if (!Boxes.empty()) {
             QCOMPARE(Boxes[0].Title, boxTitle);
@@ -364,7 +356,7 @@ private slots:
         QCOMPARE(State(), Evaluated("42", Even));
         QCOMPARE(QApplication::focusWidget(),
             byMouse ? static_cast<QWidget*>(Window.get()) : static_cast<QWidget*>(Zahlwert()));
-        const auto Boxes = Answer([&] { Do(Action(action)); });
+        const auto Boxes = WatchBoxes([&] { Do(Action(action)); });
         QVERIFY(Boxes.empty());
         QCOMPARE(State(), Evaluated("42", Even));
     }
@@ -417,7 +409,7 @@ private slots:
         if (evaluate)
             Press(Qt::Key_Return);
         const WindowState Before = State();
-        const auto Boxes = Answer([&] { Press(Qt::Key_I, Qt::AltModifier); });
+        const auto Boxes = WatchBoxes([&] { Press(Qt::Key_I, Qt::AltModifier); });
         QCOMPARE(Boxes.size(), size_t(1));
         QCOMPARE(Boxes[0].Title, QString("Informationen"));
         QCOMPARE(Boxes[0].Icon, int(QStyle::SP_MessageBoxInformation));
@@ -463,7 +455,7 @@ private slots:
         };
         CloseCounter Closes(*Window);
 
-        const auto Boxes = Answer([&] {
+        const auto Boxes = WatchBoxes([&] {
             if (path == "mouse") {
                 ClickOn(*Target);
             } else if (path == "Enter" || path == "Space") {
@@ -480,7 +472,7 @@ private slots:
         });
 
         QStringList Titles;
-        for (const ShownBox& Box : Boxes)
+        for (const BoxView& Box : Boxes)
             Titles << Box.Title;
         if (button == "BitBtnAuswerten") {
             QCOMPARE(State(), Evaluated("0", Even));
