@@ -25,38 +25,13 @@ for f in "$app" "$reference" "$probe"; do
     fi
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/pzarvel-startup.XXXXXX")
-xvfb_pid=
-cleanup() {
-    [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null; } || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 130" INT
-trap "exit 143" TERM
-
-# Both programs see the same bare environment: no desktop session, no settings of the user's.
-unset DISPLAY WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+# The same bare X session as the black-box tests: no desktop session, no settings of the user's,
+# an Xvfb on a free display, stopped on exit.
+# shellcheck source=../tests/blackbox/xsession.sh
+source tests/blackbox/xsession.sh
 unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
-export LANG=C.UTF-8 LC_ALL=C.UTF-8 LANGUAGE=
-export QT_QPA_PLATFORM=xcb DBUS_SESSION_BUS_ADDRESS=disabled:
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache"
-mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-
-# Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 300); do
-    grep -qx '[0-9]\+' "$work/display" 2>/dev/null && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
-done
-grep -qx '[0-9]\+' "$work/display" || { echo "Xvfb did not come up:" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+work=$xs_dir
+xs_start_x
 
 # run NAME KEY PROGRAM...: one measured start; its figures go to $work/NAME.
 run() {
@@ -204,5 +179,5 @@ echo "Largest differences in functions' own instructions (pZarvel minus referenc
 sort -t$'\t' -k2,3 "$work/app.self" | awk -F'\t' '{ print $2 "  " $3 "\t" $1 }' | sort -t$'\t' -k1,1 >"$work/app.fn"
 sort -t$'\t' -k2,3 "$work/reference.self" | awk -F'\t' '{ print $2 "  " $3 "\t" $1 }' | sort -t$'\t' -k1,1 >"$work/reference.fn"
 join -t$'\t' -a1 -a2 -e0 -o 0,1.2,2.2 "$work/app.fn" "$work/reference.fn" |
-    awk -F'\t' '{ printf "%d\t%s\n", $2 - $3, $1 }' | sort -rn | head -n 12 |
+    awk -F'\t' '{ printf "%d\t%s\n", $2 - $3, $1 }' | sort -rn | awk 'NR <= 12' |
     while IFS=$'\t' read -r d name; do printf '  %10s  %s\n' "$(mil "$d")" "${name:0:110}"; done
