@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "auswertung.h"
@@ -209,10 +210,11 @@ TEST(ZahlwertAuswerten, PassesTheConversionErrorThrough)
 
 TEST(IstEingabezeichen, TakesExactlyBackspaceAndDigitsOfAllBytes)
 {
+    // Backspace and "0" to "9".
+    const std::set<int> Accepted = {8, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57};
     for (int Code = 0; Code < 256; ++Code) {
         SCOPED_TRACE(Code);
-        const bool Expected = Code == 8 || (Code >= 48 && Code <= 57);
-        EXPECT_EQ(IstEingabezeichen(static_cast<char>(Code)), Expected);
+        EXPECT_EQ(IstEingabezeichen(static_cast<char>(Code)), Accepted.count(Code) == 1);
     }
 }
 
