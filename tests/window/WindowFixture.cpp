@@ -112,7 +112,7 @@ std::vector<BoxView> WatchBoxes(
         if (!Box->isActiveWindow() && Since.elapsed() < 2000)
             return;
         Current = Box;
-        // Failed at once: the test's own checks would wait for input the box should block.
+        // Still read and dismissed, so that the test goes on to its own checks.
         if (const QString Fault = NotModal(*Box); !Fault.isEmpty())
             QTest::qFail(qPrintable(Fault), __FILE__, __LINE__);
         Shown.push_back(Read(*Box));
