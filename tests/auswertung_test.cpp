@@ -87,6 +87,12 @@ const ConversionCase kConversions[] = {
     {"byte_above_127", "4\xFF", std::nullopt},
 };
 
+// A case prints as its text, where GoogleTest would print the bytes of the struct.
+void PrintTo(const ConversionCase& Case, std::ostream* Out)
+{
+    *Out << testing::PrintToString(Case.Text);
+}
+
 class StrToIntTest : public testing::TestWithParam<ConversionCase> { };
 
 TEST_P(StrToIntTest, ConvertsOrRefusesWithTheTextQuoted)
@@ -160,6 +166,11 @@ const VerdictCase kVerdicts[] = {
     {"int32_min", "-2147483648", awBereichsfehler},
     {"hex_negative_odd", "-$FFFFFFFF", awUngerade},
 };
+
+void PrintTo(const VerdictCase& Case, std::ostream* Out)
+{
+    *Out << testing::PrintToString(std::string(Case.Text));
+}
 
 const char* ExpectedText(TAuswertungsart Art)
 {

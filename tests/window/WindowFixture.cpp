@@ -128,3 +128,11 @@ std::vector<BoxView> WatchBoxes(
         qWarning("the window did not become active again");
     return Shown;
 }
+
+QString Seen(const std::vector<BoxView>& Boxes)
+{
+    QStringList Views;
+    for (const BoxView& Box : Boxes)
+        Views << Box.Title + ": " + Box.Text;
+    return Views.join(" | ");
+}

@@ -41,3 +41,7 @@ enum class Dismissal { Enter, Escape, Space, ClickOk, CloseRequest };
 // Afterwards the window that was active gets the activation back, as a window manager gives it.
 std::vector<BoxView> WatchBoxes(const std::function<void()>& Action,
     Dismissal How = Dismissal::Enter, const std::function<void()>& WhileShown = {});
+
+// The boxes shown, as "title: text" joined by " | ", so that a comparison prints what the user
+// saw.
+QString Seen(const std::vector<BoxView>& Boxes);

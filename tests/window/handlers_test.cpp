@@ -173,7 +173,7 @@ private slots:
         QFETCH(QString, verdict);
         Type(typed);
         QCOMPARE(Zahlwert()->text(), shown);
-        QVERIFY(WatchBoxes([&] { Press(Qt::Key_Return); }).empty());
+        QCOMPARE(Seen(WatchBoxes([&] { Press(Qt::Key_Return); })), QString());
         QCOMPARE(State(), Evaluated(shown, verdict));
     }
 
@@ -265,7 +265,7 @@ private slots:
 
         const auto Boxes =
             WatchBoxes([&] { TypeCharacter(key, text, Qt::KeyboardModifiers(modifiers)); });
-        QVERIFY(Boxes.empty());
+        QCOMPARE(Seen(Boxes), QString());
         QCOMPARE(Zahlwert()->text(), Text);
         QCOMPARE(Zahlwert()->selectedText(), Selected);
         QCOMPARE(Zahlwert()->cursorPosition(), Cursor);
@@ -325,11 +325,7 @@ private slots:
         QCOMPARE(Zahlwert()->text(), shown);
 
         const auto Boxes = WatchBoxes([&] { Press(Qt::Key_Return); });
-        QCOMPARE(Boxes.size(), size_t(boxTitle.isEmpty() ? 0 : 1));
-        if (!Boxes.empty()) {
-            QCOMPARE(Boxes[0].Title, boxTitle);
-            QCOMPARE(Boxes[0].Text, boxText);
-        }
+        QCOMPARE(Seen(Boxes), boxTitle.isEmpty() ? QString() : boxTitle + ": " + boxText);
         QCOMPARE(State(), verdict.isEmpty() ? Input(fieldAfter) : Evaluated(fieldAfter, verdict));
     }
 
@@ -359,7 +355,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(),
             byMouse ? static_cast<QWidget*>(Window.get()) : static_cast<QWidget*>(Zahlwert()));
         const auto Boxes = WatchBoxes([&] { Do(Action(action)); });
-        QVERIFY(Boxes.empty());
+        QCOMPARE(Seen(Boxes), QString());
         QCOMPARE(State(), Evaluated("42", Even));
     }
 

@@ -365,6 +365,11 @@ private:
 
     QString ShortText()
     {
+        // The range's edges, which random digits would seldom give.
+        static const char16_t* const Edges[] = {
+            u"0", u"-0", u"99", u"100", u"101", u"-1", u"$64", u"$65", u"x63"};
+        if (Below(6) == 0)
+            return QString::fromUtf16(Pick(Edges));
         static const char16_t* const Others[] = {u" ", u"-", u"+", u"$", u"x", u"X", u"a", u"F",
             u"g", u"\t", u".", u"%", u"<", u"&", u"ü", u"\u03bb", u"\u65e5", u"\u200f"};
         QString Text;
