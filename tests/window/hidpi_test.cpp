@@ -146,15 +146,20 @@ QImage DevicePicture(const QString& Base, int DesignSize)
     return DoubleSizePicture(Base + "@2x.png", DesignSize);
 }
 
-// The shape of a picture, every pixel of it that is mostly opaque, in one colour.
-QImage Silhouette(const QImage& Picture, const QColor& Colour)
+// The shape of a picture, every pixel of it that is mostly opaque, in one colour; with an Offset,
+// only the edge that the shape moved down and right by Offset pixels shows beyond itself, within
+// the picture's square.
+QImage Silhouette(const QImage& Picture, const QColor& Colour, int Offset = 0)
 {
     const QImage Source = Picture.convertToFormat(QImage::Format_ARGB32);
+    auto Opaque = [&](int X, int Y) {
+        return Source.rect().contains(X, Y) && qAlpha(Source.pixel(X, Y)) > 127;
+    };
     QImage Shape(Source.size(), QImage::Format_ARGB32);
     Shape.fill(Qt::transparent);
-    for (int Y = 0; Y < Source.height(); ++Y)
-        for (int X = 0; X < Source.width(); ++X)
-            if (qAlpha(Source.pixel(X, Y)) > 127)
+    for (int Y = 0; Y < Shape.height(); ++Y)
+        for (int X = 0; X < Shape.width(); ++X)
+            if (Offset == 0 ? Opaque(X, Y) : Opaque(X - Offset, Y - Offset) && !Opaque(X, Y))
                 Shape.setPixel(X, Y, Colour.rgb());
     return Shape;
 }
@@ -243,8 +248,8 @@ private slots:
         QVERIFY(std::abs(At->y() + Glyph.height() / 2 - Device(Designed).center().y()) <= 2);
     }
 
-    // Disabled, the button shows its picture's shape embossed in the shadow's grey where the
-    // coloured picture was.
+    // Disabled, the button shows its picture's shape in the shadow's grey where the coloured
+    // picture was, and, at a whole scale factor, its light edge one design pixel below right.
     void disabledAuswertenShowsItsPictureEmbossed()
     {
         auto* Button = Window->findChild<TBitBtn*>("BitBtnAuswerten");
@@ -258,6 +263,7 @@ private slots:
         QTRY_VERIFY(OnScreen() != Enabled);
         const QImage Disabled = OnScreen();
         const QColor Shadow = Button->palette().color(QPalette::Disabled, QPalette::Dark);
+        const QColor Light = Button->palette().color(QPalette::Disabled, QPalette::Light);
         Button->SetEnabled(true);
         QTRY_VERIFY(OnScreen() == Enabled);
 
@@ -270,6 +276,13 @@ private slots:
                                "within %2")
                            .arg(Shadow.name(), Where(Area))));
         QCOMPARE(*ShapeAt, *Place);
+        if (const int Offset = int(Scale()); Offset == Scale()) {
+            const QImage Edge = Silhouette(Glyph, Light, Offset);
+            QVERIFY2(FindPicture(Disabled, Edge, QRect(*Place, Edge.size())),
+                qPrintable(QString("the disabled BitBtnAuswerten's picture has no light edge in %1 "
+                                   "below right: it is not embossed")
+                               .arg(Light.name())));
+        }
     }
 
     // The icon drawn for the scale: at 1 the 32x32 one, above it the one drawn at twice the size.
