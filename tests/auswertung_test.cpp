@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "auswertung.h"
@@ -86,6 +87,12 @@ const ConversionCase kConversions[] = {
     {"byte_above_127", "4\xFF", std::nullopt},
 };
 
+// A case prints as its text, where GoogleTest would print the bytes of the struct.
+void PrintTo(const ConversionCase& Case, std::ostream* Out)
+{
+    *Out << testing::PrintToString(Case.Text);
+}
+
 class StrToIntTest : public testing::TestWithParam<ConversionCase> { };
 
 TEST_P(StrToIntTest, ConvertsOrRefusesWithTheTextQuoted)
@@ -160,6 +167,11 @@ const VerdictCase kVerdicts[] = {
     {"hex_negative_odd", "-$FFFFFFFF", awUngerade},
 };
 
+void PrintTo(const VerdictCase& Case, std::ostream* Out)
+{
+    *Out << testing::PrintToString(std::string(Case.Text));
+}
+
 const char* ExpectedText(TAuswertungsart Art)
 {
     switch (Art) {
@@ -209,10 +221,11 @@ TEST(ZahlwertAuswerten, PassesTheConversionErrorThrough)
 
 TEST(IstEingabezeichen, TakesExactlyBackspaceAndDigitsOfAllBytes)
 {
+    // Backspace and "0" to "9".
+    const std::set<int> Accepted = {8, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57};
     for (int Code = 0; Code < 256; ++Code) {
         SCOPED_TRACE(Code);
-        const bool Expected = Code == 8 || (Code >= 48 && Code <= 57);
-        EXPECT_EQ(IstEingabezeichen(static_cast<char>(Code)), Expected);
+        EXPECT_EQ(IstEingabezeichen(static_cast<char>(Code)), Accepted.count(Code) == 1);
     }
 }
 

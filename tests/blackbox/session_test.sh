@@ -49,6 +49,32 @@ verdict_is() {
 # From the output field, last in the tab order, Tab wraps round to the number field, first in it.
 to_number_field() { xs_keys "$main" Tab || xs_die "could not press Tab"; }
 
+# The output field, reached from the number field by Shift+Tab (which wraps round to the last tab
+# stop and selects the field's text), holds exactly $1; then Tab goes back. An empty field copies
+# nothing, so "" is read as the CLIPBOARD keeping its mark: that Shift+Tab reached the field is
+# shown only by the same path copying the verdict before.
+output_field_is() {
+    xs_clipboard_mark || xs_die "could not set the CLIPBOARD"
+    xs_keys "$main" shift+Tab ctrl+c || return 1
+    copied=
+    if xs_poll 0.5 eval '! xs_clipboard_is_marked'; then copied=$(xs_clipboard); fi
+    to_number_field
+    xs_log "# copied from the output field: '$copied'"
+    [ "$copied" = "$1" ]
+}
+
+# The PRIMARY selection, as a middle click would paste it.
+primary_is() { [ "$(xclip -selection primary -o 2>/dev/null)" = "$1" ]; }
+
+# The number field holds exactly $1 (not empty): End and Shift+Home select its whole text, which
+# the X server's PRIMARY selection then holds. (Ctrl+C is one of the keys this field refuses.)
+number_field_is() {
+    xs_keys "$main" End shift+Home || return 1
+    xs_poll 1 primary_is "$1" && return 0
+    xs_log "# selected in the number field: '$(xclip -selection primary -o 2>/dev/null)'"
+    return 1
+}
+
 # Letters and digits only, lower case, "o" read as "0": what OCR gets right reliably.
 canonical() { sed 's/[^[:alnum:]]//g' | tr -d '\n' | tr 'o' '0'; }
 
@@ -109,13 +135,14 @@ xs_shot started
 # The "0" is selected at the start, so typing replaces it.
 evaluate 42
 xs_shot "42"
-# The number field is read-only and Auswerten disabled now: were either not so, 429 would be
-# evaluated and the error dialog would stand in the way of reading the verdict.
+# The number field is read-only and Auswerten disabled now: neither the 9 nor the Enter is taken.
 evaluate 9
-xs_check "42 is even" verdict_is "Die Zahl ist gerade."
-to_number_field
+xs_check "42 is even" output_field_is "Die Zahl ist gerade."
+xs_check "after the evaluation the number field is locked: the 9 typed next is not in it" \
+    number_field_is 42
 
 renew
+xs_check "Erneut empties the output field" output_field_is ""
 evaluate "7x3"
 xs_check "the x is refused, 73 is odd" verdict_is "Die Zahl ist ungerade."
 to_number_field

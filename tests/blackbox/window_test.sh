@@ -84,11 +84,12 @@ keeps_its_size() {
     return 1
 }
 
+# The class, which the desktop's task list shows, is the application title, in its case.
 wm_class_is_pzarvel() {
     local class
     class=$(xprop -id "$win" WM_CLASS | sed -n 's/^WM_CLASS[^=]*= *//p')
     xs_log "# WM_CLASS = $class"
-    [[ "${class,,}" =~ ^\"[^\"]*\",\ \"pzarvel\"$ ]]
+    [[ "$class" =~ ^\"[^\"]*\",\ \"pzarvel\"$ ]]
 }
 
 # Frame and client cover the work area; the client is no larger than it. (A manager may push
@@ -127,17 +128,32 @@ unused_display() {
     echo ":$n"
 }
 
-# Without a display: one line on stderr, an exit code that is neither 0 nor a signal's
-# (a crash, an abort or a hang killed by timeout would be >= 124), and no core file.
+# What the program says on stderr when it has no display, word for word: one line, with @ for
+# the display's name. The one place these messages are stated.
+declare -A NO_DISPLAY_MESSAGE=(
+    [unset]='pzarvel: Keine Anzeige verfügbar: DISPLAY ist nicht gesetzt.'
+    [unanswered]='pzarvel: Keine Verbindung zur Anzeige „@“.'
+)
+
+# Without a display ($1: DISPLAY unset, or naming a display that does not answer): the message
+# above, an exit code that is neither 0 nor a signal's (a crash, an abort or a hang killed by
+# timeout would be >= 124), and no core file.
 fails_cleanly_without_display() {
-    local dir="$xs_dir/nodisplay" rc=0 lines
+    local dir="$xs_dir/nodisplay-$1" rc=0 display='' expected
     mkdir -p "$dir"
-    (cd "$dir" && ulimit -c unlimited && DISPLAY=$(unused_display) exec timeout 20 "$app") \
-        >"$dir/out" 2>"$dir/err" || rc=$?
-    lines=$(wc -l <"$dir/err")
-    xs_log "# exit code $rc, stderr ($lines lines): $(head -c 300 "$dir/err")"
-    [ "$rc" -ne 0 ] && [ "$rc" -lt 124 ] && [ "$lines" -eq 1 ] &&
-        [ -z "$(find "$dir" -name 'core*')" ]
+    [ "$1" = unset ] || display=$(unused_display)
+    expected=${NO_DISPLAY_MESSAGE[$1]//@/$display}
+    (
+        cd "$dir" && ulimit -c unlimited
+        if [ -n "$display" ]; then export DISPLAY=$display; else unset DISPLAY; fi
+        exec timeout 20 "$app"
+    ) >"$dir/out" 2>"$dir/err" || rc=$?
+    xs_log "# exit code $rc, stderr: $(head -c 300 "$dir/err")"
+    if ! printf '%s\n' "$expected" | cmp -s - "$dir/err"; then
+        xs_log "# expected on stderr: $expected"
+        return 1
+    fi
+    [ "$rc" -ne 0 ] && [ "$rc" -lt 124 ] && [ -z "$(find "$dir" -name 'core*')" ]
 }
 
 xs_start_x
@@ -149,7 +165,7 @@ xs_shot started
 xs_check "client area is ${CLIENT_W}x${CLIENT_H}" client_size_is "$CLIENT_W" "$CLIENT_H"
 xs_check "window opens centred on the screen" centred
 xs_check "_MOTIF_WM_HINTS allow move, minimise, maximise and close" motif_functions_ok
-xs_check "WM_CLASS is that of pzarvel" wm_class_is_pzarvel
+xs_check "WM_CLASS gives the task list the application title pzarvel" wm_class_is_pzarvel
 xs_check "dragging the frame's corner leaves the size as it is" keeps_its_size
 xs_check "maximising fills the screen's work area" maximises
 xs_shot maximised
@@ -160,7 +176,9 @@ start_and_find_window
 xs_keys "$win" alt+F4
 xs_check "Alt+F4 (window manager's close) ends the program with exit code 0" ends_with_code_0
 
-xs_check "without a display: one line on stderr, non-zero exit, no crash" \
-    fails_cleanly_without_display
+xs_check "with DISPLAY unset: the message on stderr, non-zero exit, no crash" \
+    fails_cleanly_without_display unset
+xs_check "with a display that does not answer: the message on stderr, non-zero exit, no crash" \
+    fails_cleanly_without_display unanswered
 
 xs_finish

@@ -76,11 +76,27 @@ inline bool PasteByContextMenu(QLineEdit& Edit, const QString& Text)
     return false;
 }
 
-// The message box in front, if one is open.
+// The message box in front, if one is open: the modal one, or else any box that is shown, so
+// that a box which is not modal is seen too.
 inline QDialog* OpenBox()
 {
-    auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    return Box && Box->isVisible() ? Box : nullptr;
+    if (auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        Box && Box->isVisible())
+        return Box;
+    for (QWidget* Window : QApplication::topLevelWidgets())
+        if (auto* Box = qobject_cast<QDialog*>(Window); Box && Box->isVisible())
+            return Box;
+    return nullptr;
+}
+
+// What a user meets when Box is not modal, for a failure message; empty when it is.
+inline QString NotModal(const QDialog& Box)
+{
+    if (Box.isModal())
+        return {};
+    return QStringLiteral("the box \"%1\" is not modal: the main window takes input while it is "
+                          "shown")
+        .arg(Box.windowTitle());
 }
 
 // Gives the activation back to Window once a box has closed, as a window manager does; the

@@ -94,8 +94,8 @@ std::vector<BoxView> WatchBoxes(
     QTimer Watcher;
     Watcher.setInterval(1);
     QObject::connect(&Watcher, &QTimer::timeout, [&] {
-        auto* Box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!Box || !Box->isVisible())
+        QDialog* Box = OpenBox();
+        if (!Box)
             return;
         if (Box == Current) {
             if (Since.elapsed() > 2000) {
@@ -112,6 +112,9 @@ std::vector<BoxView> WatchBoxes(
         if (!Box->isActiveWindow() && Since.elapsed() < 2000)
             return;
         Current = Box;
+        // Still read and dismissed, so that the test goes on to its own checks.
+        if (const QString Fault = NotModal(*Box); !Fault.isEmpty())
+            QTest::qFail(qPrintable(Fault), __FILE__, __LINE__);
         Shown.push_back(Read(*Box));
         if (WhileShown)
             WhileShown();
@@ -124,4 +127,12 @@ std::vector<BoxView> WatchBoxes(
     if (Active && !Reactivate(*Active))
         qWarning("the window did not become active again");
     return Shown;
+}
+
+QString Seen(const std::vector<BoxView>& Boxes)
+{
+    QStringList Views;
+    for (const BoxView& Box : Boxes)
+        Views << Box.Title + ": " + Box.Text;
+    return Views.join(" | ");
 }

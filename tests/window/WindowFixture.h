@@ -35,8 +35,13 @@ std::unique_ptr<TForm1> OpenWindow();
 // How a test dismisses a box.
 enum class Dismissal { Enter, Escape, Space, ClickOk, CloseRequest };
 
-// Runs Action; every modal box it opens is read, offered to WhileShown, then dismissed as How
-// says. A box that the dismissal leaves open is shut after a while and marked, so no test hangs.
+// Runs Action; every box it opens is read, offered to WhileShown, then dismissed as How says. A
+// box that is not modal fails the test at once; one that the dismissal leaves open is shut after
+// a while and marked, so no test hangs.
 // Afterwards the window that was active gets the activation back, as a window manager gives it.
 std::vector<BoxView> WatchBoxes(const std::function<void()>& Action,
     Dismissal How = Dismissal::Enter, const std::function<void()>& WhileShown = {});
+
+// The boxes shown, as "title: text" joined by " | ", so that a comparison prints what the user
+// saw.
+QString Seen(const std::vector<BoxView>& Boxes);

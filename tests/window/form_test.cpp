@@ -146,6 +146,9 @@ enum Sizing { Fixed, HeightFollowsText, SizeFollowsText };
 const QColor SystemWindowText;
 const QColor Navy(0, 0, 128);
 
+// The application title of this test's executable, form_test.
+const QString ReportTitle = QStringLiteral("form_test");
+
 } // namespace
 
 class FormTest : public QObject {
@@ -426,10 +429,15 @@ private slots:
         QCOMPARE(Bare.Caption(), QString::fromUtf8("&Schlie\u00dfen"));
         QCOMPARE(Bare.AccessKey(), QChar('S'));
 
+        // A caption stored with the design wins whenever the kind is set, and a kind's own
+        // caption gives way to the next kind's.
         TBitBtn Stored;
-        Stored.setKind(bkOK);
         Stored.setCaption("&Auswerten");
+        Stored.setKind(bkOK);
+        Stored.setKind(bkRetry);
         QCOMPARE(Stored.Caption(), QString("&Auswerten"));
+        Bare.setKind(bkOK);
+        QCOMPARE(Bare.Caption(), QString("OK"));
     }
 
     void theDesignBindsEveryHandler()
@@ -712,8 +720,7 @@ private slots:
             << "<b>fett</b> &amp; <i>" << int(QStyle::SP_MessageBoxCritical);
         QTest::newRow("error report: application title, stop icon, full stop")
             << QString::fromUtf8("'' ist kein g\u00fcltiger Integerwert") << ErrorReport
-            << QString::fromStdString(Application->Title())
-            << QString::fromUtf8("'' ist kein g\u00fcltiger Integerwert.")
+            << ReportTitle << QString::fromUtf8("'' ist kein g\u00fcltiger Integerwert.")
             << int(QStyle::SP_MessageBoxCritical);
     }
 
@@ -881,7 +888,7 @@ private slots:
 
     void theApplicationTitleComesFromTheRunningExecutable()
     {
-        QCOMPARE(QString::fromStdString(Application->Title()), QString("form_test"));
+        QCOMPARE(QString::fromStdString(Application->Title()), ReportTitle);
     }
 
     void exceptionFromAHandlerReachesTheReport_data()
@@ -944,7 +951,7 @@ private slots:
         for (int Round = 1; Round <= 2; ++Round) {
             const auto Boxes = WatchBoxes(Trigger);
             QCOMPARE(Boxes.size(), size_t(1));
-            QCOMPARE(Boxes[0].Title, QString::fromStdString(Application->Title()));
+            QCOMPARE(Boxes[0].Title, ReportTitle);
             QCOMPARE(Boxes[0].Text, text);
             QCOMPARE(Boxes[0].Icon, int(QStyle::SP_MessageBoxCritical));
             QCOMPARE(Boxes[0].Buttons, QStringList {"OK"});

@@ -16,6 +16,9 @@ const QString Odd = QStringLiteral("Die Zahl ist ungerade.");
 const QString RangeText =
     QStringLiteral("Fehlerhafte Eingabe.\nBitte geben Sie einen Wert zwischen 0 und 100 ein.");
 
+// The application title of this test's executable, handlers_test.
+const QString ReportTitle = QStringLiteral("handlers_test");
+
 QString ConversionReport(const QString& Text)
 {
     return QStringLiteral("'%1' ist kein g\u00fcltiger Integerwert.").arg(Text);
@@ -170,7 +173,7 @@ private slots:
         QFETCH(QString, verdict);
         Type(typed);
         QCOMPARE(Zahlwert()->text(), shown);
-        QVERIFY(WatchBoxes([&] { Press(Qt::Key_Return); }).empty());
+        QCOMPARE(Seen(WatchBoxes([&] { Press(Qt::Key_Return); })), QString());
         QCOMPARE(State(), Evaluated(shown, verdict));
     }
 
@@ -204,7 +207,7 @@ private slots:
             Press(Qt::Key_Return);
         });
         QCOMPARE(Boxes.size(), size_t(1));
-        QCOMPARE(Boxes[0].Title, QString::fromStdString(Application->Title()));
+        QCOMPARE(Boxes[0].Title, ReportTitle);
         QCOMPARE(Boxes[0].Text, ConversionReport(""));
         QCOMPARE(Boxes[0].Icon, int(QStyle::SP_MessageBoxCritical));
         QCOMPARE(State(), Input(""));
@@ -262,7 +265,7 @@ private slots:
 
         const auto Boxes =
             WatchBoxes([&] { TypeCharacter(key, text, Qt::KeyboardModifiers(modifiers)); });
-        QVERIFY(Boxes.empty());
+        QCOMPARE(Seen(Boxes), QString());
         QCOMPARE(Zahlwert()->text(), Text);
         QCOMPARE(Zahlwert()->selectedText(), Selected);
         QCOMPARE(Zahlwert()->cursorPosition(), Cursor);
@@ -281,7 +284,6 @@ private slots:
         QTest::addColumn<QString>("boxTitle");
         QTest::addColumn<QString>("boxText");
         QTest::addColumn<QString>("fieldAfter");
-        const QString Report = QString::fromStdString(Application->Title());
         auto Row = [](const char* Name, const QString& Pasted, const QString& Shown,
                        const QString& Verdict, const QString& Title, const QString& Text,
                        const QString& After) {
@@ -290,7 +292,7 @@ private slots:
                     << Pasted << ByMenu << Shown << Verdict << Title << Text << After;
         };
         auto Rejected = [&](const char* Name, const QString& Pasted) {
-            Row(Name, Pasted, Pasted, "", Report, ConversionReport(Pasted), Pasted);
+            Row(Name, Pasted, Pasted, "", ReportTitle, ConversionReport(Pasted), Pasted);
         };
         Row("$64 is hexadecimal 100", "$64", "$64", Even, "", "", "$64");
         Row("longer text is cut to three characters", "0712345", "071", Odd, "", "", "071");
@@ -323,11 +325,7 @@ private slots:
         QCOMPARE(Zahlwert()->text(), shown);
 
         const auto Boxes = WatchBoxes([&] { Press(Qt::Key_Return); });
-        QCOMPARE(Boxes.size(), size_t(boxTitle.isEmpty() ? 0 : 1));
-        if (!Boxes.empty()) {
-            QCOMPARE(Boxes[0].Title, boxTitle);
-            QCOMPARE(Boxes[0].Text, boxText);
-        }
+        QCOMPARE(Seen(Boxes), boxTitle.isEmpty() ? QString() : boxTitle + ": " + boxText);
         QCOMPARE(State(), verdict.isEmpty() ? Input(fieldAfter) : Evaluated(fieldAfter, verdict));
     }
 
@@ -357,7 +355,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(),
             byMouse ? static_cast<QWidget*>(Window.get()) : static_cast<QWidget*>(Zahlwert()));
         const auto Boxes = WatchBoxes([&] { Do(Action(action)); });
-        QVERIFY(Boxes.empty());
+        QCOMPARE(Seen(Boxes), QString());
         QCOMPARE(State(), Evaluated("42", Even));
     }
 
@@ -417,15 +415,19 @@ private slots:
 
         // The box breaks lines where the message has its carriage returns.
         const QStringList Lines = Boxes[0].Text.split(u'\n');
-        QCOMPARE(Lines.size(), 10);
-        QCOMPARE(Lines[0], QString("Zarvel (V1.0)"));
-        QCOMPARE(Lines[1], QString("Kleines Demonstrationsprogramm zu grundlegendem Zarvel."));
-        QVERIFY(!Lines[3].isEmpty());
-        for (const int Empty : {2, 4, 8})
-            QCOMPARE(Lines[Empty], QString());
-        QVERIFY2(
-            QRegularExpression("^Kontakt: [^@\\s]+@[^@\\s]+\\.[a-z]+$").match(Lines[9]).hasMatch(),
-            qPrintable(Lines[9]));
+        const QStringList Expected = {
+            "Zarvel (V1.0)",
+            "Kleines Demonstrationsprogramm zu grundlegendem Zarvel.",
+            "",
+            "Entwickelt vom Zarvel-Team als Beispiel f\u00fcr gepr\u00fcfte Eingaben.",
+            "",
+            "Eingabe: eine ganze Zahl von 0 bis 100.",
+            "Ausgabe: ob die Zahl gerade oder ungerade ist.",
+            "Andere Eingaben werden abgewiesen oder gemeldet.",
+            "",
+            "Kontakt: zarvel@example.org",
+        };
+        QCOMPARE(Lines, Expected);
     }
 
     // Mouse, Enter, Space, Alt with the letter in either case, and the letter alone while a
@@ -434,20 +436,24 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("path");
-        for (const char* Button :
-            {"BitBtnAuswerten", "BitBtnErneut", "BitBtnInformation", "BitBtnSchliessen"})
+        QTest::addColumn<char>("letter"); // the underlined letter of its caption
+        const std::pair<const char*, char> Buttons[] = {{"BitBtnAuswerten", 'A'},
+            {"BitBtnErneut", 'E'}, {"BitBtnInformation", 'I'}, {"BitBtnSchliessen", 'S'}};
+        for (const auto& [Button, Letter] : Buttons)
             for (const char* Path :
                 {"mouse", "Enter", "Space", "Alt+letter", "Alt+capital", "letter alone"})
-                QTest::addRow("%s by %s", Button, Path) << QString(Button) << QString(Path);
+                QTest::addRow("%s by %s", Button, Path)
+                    << QString(Button) << QString(Path) << Letter;
     }
     void everyPathToAButtonDoesTheSame()
     {
         QFETCH(QString, button);
         QFETCH(QString, path);
+        QFETCH(char, letter);
         const QStringList Cycle = {"EdtZahlwert", "BitBtnAuswerten", "BitBtnErneut",
             "BitBtnInformation", "BitBtnSchliessen"};
         TBitBtn* Target = Control<TBitBtn>(qPrintable(button));
-        const int Letter = Qt::Key_A + (Target->AccessKey().unicode() - 'A');
+        const int Letter = Qt::Key_A + (letter - 'A');
         auto TabTo = [&](const QString& Name) {
             for (int I = 0; I < Cycle.indexOf(Name); ++I)
                 Press(Qt::Key_Tab);
@@ -464,7 +470,7 @@ private slots:
             } else if (path == "Alt+letter") {
                 Press(Letter, Qt::AltModifier);
             } else if (path == "Alt+capital") {
-                TypeCharacter(Letter, Target->AccessKey(), Qt::AltModifier | Qt::ShiftModifier);
+                TypeCharacter(Letter, QString(QChar(letter)), Qt::AltModifier | Qt::ShiftModifier);
             } else {
                 TabTo(button == "BitBtnAuswerten" ? "BitBtnErneut" : "BitBtnAuswerten");
                 Press(Letter);

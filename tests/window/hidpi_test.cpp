@@ -137,6 +137,38 @@ QImage DoubleSizePicture(const QString& Path, int DesignSize)
         : Picture.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+// The picture a button shows at this scale: the one drawn at design size at a scale of 1, and
+// above it the one drawn at twice the size.
+QImage DevicePicture(const QString& Base, int DesignSize)
+{
+    if (Scale() == 1)
+        return QImage(Base + ".png");
+    return DoubleSizePicture(Base + "@2x.png", DesignSize);
+}
+
+// The shape of a picture, every pixel of it that is mostly opaque, in one colour; with an Offset,
+// only the edge that the shape moved down and right by Offset pixels shows beyond itself, within
+// the picture's square.
+QImage Silhouette(const QImage& Picture, const QColor& Colour, int Offset = 0)
+{
+    const QImage Source = Picture.convertToFormat(QImage::Format_ARGB32);
+    auto Opaque = [&](int X, int Y) {
+        return Source.rect().contains(X, Y) && qAlpha(Source.pixel(X, Y)) > 127;
+    };
+    QImage Shape(Source.size(), QImage::Format_ARGB32);
+    Shape.fill(Qt::transparent);
+    for (int Y = 0; Y < Shape.height(); ++Y)
+        for (int X = 0; X < Shape.width(); ++X)
+            if (Offset == 0 ? Opaque(X, Y) : Opaque(X - Offset, Y - Offset) && !Opaque(X, Y))
+                Shape.setPixel(X, Y, Colour.rgb());
+    return Shape;
+}
+
+QString Where(const QRect& Area)
+{
+    return QString("%1,%2 %3x%4").arg(Area.x()).arg(Area.y()).arg(Area.width()).arg(Area.height());
+}
+
 } // namespace
 
 class HiDpiTest : public QObject {
@@ -149,7 +181,7 @@ class HiDpiTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY2(Scale() > 1, "start the test with QT_SCALE_FACTOR set, e.g. to 2");
+        QVERIFY2(Scale() >= 1, "start the test with QT_SCALE_FACTOR set, e.g. to 2");
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         InitializeApplication();
         QCOMPARE(qApp->devicePixelRatio(), Scale());
@@ -182,46 +214,81 @@ private slots:
                            .arg(Off.y())));
     }
 
-    void buttonPicturesAreTheDoubleSizeOnesInTheDesignedPlaces_data()
+    void buttonPicturesAreInTheDesignedPlaces_data()
     {
         QTest::addColumn<QString>("Button");
         QTest::addColumn<QString>("Picture");
         QTest::addColumn<QRect>("Designed");
         QTest::newRow("Auswerten, tick") << "BitBtnAuswerten"
-                                         << ":/bitbtn/bkOK@2x.png" << QRect(8, 300, 95, 28);
+                                         << ":/bitbtn/bkOK" << QRect(8, 300, 95, 28);
         QTest::newRow("Erneut, arrows") << "BitBtnErneut"
-                                        << ":/bitbtn/bkRetry@2x.png" << QRect(112, 300, 95, 28);
-        QTest::newRow("Information, question mark")
-            << "BitBtnInformation"
-            << ":/bitbtn/bkHelp@2x.png" << QRect(8, 340, 95, 28);
+                                        << ":/bitbtn/bkRetry" << QRect(112, 300, 95, 28);
+        QTest::newRow("Information, question mark") << "BitBtnInformation"
+                                                    << ":/bitbtn/bkHelp" << QRect(8, 340, 95, 28);
         QTest::newRow("Schliessen, door") << "BitBtnSchliessen"
-                                          << ":/bitbtn/bkClose@2x.png" << QRect(112, 340, 95, 28);
+                                          << ":/bitbtn/bkClose" << QRect(112, 340, 95, 28);
     }
-    void buttonPicturesAreTheDoubleSizeOnesInTheDesignedPlaces()
+    void buttonPicturesAreInTheDesignedPlaces()
     {
         QFETCH(QString, Button);
         QFETCH(QString, Picture);
         QFETCH(QRect, Designed);
         QVERIFY(Window->findChild<TBitBtn*>(Button));
-        const QImage Glyph = DoubleSizePicture(Picture, 18);
-        // A picture enlarged from the 18x18 one would match none of these pixels.
+        const QImage Glyph = DevicePicture(Picture, 18);
+        // Above a scale of 1, a picture enlarged from the 18x18 one would match none of these
+        // pixels.
         const std::optional<QPoint> At = FindPicture(OnScreen(), Glyph, Device(Designed));
         QVERIFY2(At,
-            qPrintable(QString("%1x%2 picture not within %3,%4 %5x%6")
+            qPrintable(QString("%1x%2 picture not within %3")
                            .arg(Glyph.width())
                            .arg(Glyph.height())
-                           .arg(Device(Designed).x())
-                           .arg(Device(Designed).y())
-                           .arg(Device(Designed).width())
-                           .arg(Device(Designed).height())));
+                           .arg(Where(Device(Designed)))));
         // Left of the caption and upright in the middle of the button.
         QVERIFY(At->x() < Device(Designed).center().x());
         QVERIFY(std::abs(At->y() + Glyph.height() / 2 - Device(Designed).center().y()) <= 2);
     }
 
-    void windowManagerIsOfferedTheDoubleSizeIcon()
+    // Disabled, the button shows its picture's shape in the shadow's grey where the coloured
+    // picture was, and, at a whole scale factor, its light edge one design pixel below right.
+    void disabledAuswertenShowsItsPictureEmbossed()
     {
-        const QImage Expected(":/icons/MAINICON@2x.png");
+        auto* Button = Window->findChild<TBitBtn*>("BitBtnAuswerten");
+        const QRect Area = Device(QRect(8, 300, 95, 28));
+        const QImage Glyph = DevicePicture(":/bitbtn/bkOK", 18);
+        const QImage Enabled = OnScreen();
+        const std::optional<QPoint> Place = FindPicture(Enabled, Glyph, Area);
+        QVERIFY(Place);
+
+        Button->SetEnabled(false);
+        QTRY_VERIFY(OnScreen() != Enabled);
+        const QImage Disabled = OnScreen();
+        const QColor Shadow = Button->palette().color(QPalette::Disabled, QPalette::Dark);
+        const QColor Light = Button->palette().color(QPalette::Disabled, QPalette::Light);
+        Button->SetEnabled(true);
+        QTRY_VERIFY(OnScreen() == Enabled);
+
+        QVERIFY2(!FindPicture(Disabled, Glyph, Area),
+            "the disabled BitBtnAuswerten shows its picture in colour, as if it were enabled");
+        const std::optional<QPoint> ShapeAt =
+            FindPicture(Disabled, Silhouette(Glyph, Shadow), Area);
+        QVERIFY2(ShapeAt,
+            qPrintable(QString("the disabled BitBtnAuswerten shows no shape of its picture in %1 "
+                               "within %2")
+                           .arg(Shadow.name(), Where(Area))));
+        QCOMPARE(*ShapeAt, *Place);
+        if (const int Offset = int(Scale()); Offset == Scale()) {
+            const QImage Edge = Silhouette(Glyph, Light, Offset);
+            QVERIFY2(FindPicture(Disabled, Edge, QRect(*Place, Edge.size())),
+                qPrintable(QString("the disabled BitBtnAuswerten's picture has no light edge in %1 "
+                                   "below right: it is not embossed")
+                               .arg(Light.name())));
+        }
+    }
+
+    // The icon drawn for the scale: at 1 the 32x32 one, above it the one drawn at twice the size.
+    void windowManagerIsOfferedTheIconForTheScale()
+    {
+        const QImage Expected(Scale() == 1 ? ":/icons/MAINICON.png" : ":/icons/MAINICON@2x.png");
         const std::vector<QImage> Icons = OfferedIcons(*Window);
         QStringList Sizes;
         bool Offered = false;

@@ -19,7 +19,7 @@
 
 #include "UserInput.h"
 #include "WindowFixture.h"
-#include "auswertung.h"
+#include "platform/SysUtils.h"
 #include "uZarvel.h"
 
 namespace {
@@ -32,6 +32,9 @@ const QString Even = QStringLiteral("Die Zahl ist gerade.");
 const QString Odd = QStringLiteral("Die Zahl ist ungerade.");
 const QString RangeText =
     QStringLiteral("Fehlerhafte Eingabe.\nBitte geben Sie einen Wert zwischen 0 und 100 ein.");
+
+// The application title of this test's executable, random_events_test.
+const QString ReportTitle = QStringLiteral("random_events_test");
 
 // The twelve controls in the order the window declares them; the buttons by their index here.
 const std::array<const char*, 12> ControlNames = {"PnlUeberschrift", "LblUeberschrift",
@@ -276,23 +279,24 @@ private:
         }
     }
 
+    // The verdict is the model's own: only the conversion is taken from the platform.
     void Evaluate()
     {
-        TAuswertung R;
+        int32_t N = 0;
         try {
-            R = ZahlwertAuswerten(Zahlwert.toStdString());
+            N = StrToInt(Zahlwert.toStdString());
         } catch (const EConvertError&) {
             Open = Box::Report;
             BoxText = QStringLiteral("'%1' ist kein g\u00fcltiger Integerwert.").arg(Zahlwert);
             return;
         }
-        if (R.Art == awBereichsfehler) {
+        if (N < 0 || N > 100) {
             Open = Box::Range;
             BoxText = RangeText;
             EmptyAfterBox = true;
             return;
         }
-        Auswertung = R.Art == awGerade ? Even : Odd;
+        Auswertung = N % 2 == 0 ? Even : Odd;
         Evaluated = true;
         Focus = AuswertenHasFocus ? FocusAfter::OnWindow : FocusAfter::Unmoved;
     }
@@ -361,6 +365,11 @@ private:
 
     QString ShortText()
     {
+        // The range's edges, which random digits would seldom give.
+        static const char16_t* const Edges[] = {
+            u"0", u"-0", u"99", u"100", u"101", u"-1", u"$64", u"$65", u"x63"};
+        if (Below(6) == 0)
+            return QString::fromUtf16(Pick(Edges));
         static const char16_t* const Others[] = {u" ", u"-", u"+", u"$", u"x", u"X", u"a", u"F",
             u"g", u"\t", u".", u"%", u"<", u"&", u"ü", u"\u03bb", u"\u65e5", u"\u200f"};
         QString Text;
@@ -580,7 +589,7 @@ private:
             BoxAgrees = Title == "Fehler" && Text == M.BoxText;
             break;
         case Box::Report:
-            BoxAgrees = Title == QString::fromStdString(Application->Title()) && Text == M.BoxText;
+            BoxAgrees = Title == ReportTitle && Text == M.BoxText;
             break;
         case Box::Info:
             BoxAgrees = Title == "Informationen" && Text.startsWith("Zarvel (V1.0)\n");
@@ -589,6 +598,8 @@ private:
         if (!BoxAgrees)
             Differences << (Box ? QStringLiteral("a box \"%1\" shows %2").arg(Title, Quoted(Text))
                                 : QStringLiteral("no box is open"));
+        if (Box && !NotModal(*Box).isEmpty())
+            Differences << NotModal(*Box);
         return Differences.join("; ");
     }
 
@@ -817,8 +828,23 @@ private slots:
               "%d information boxes, %d closes",
             Events.size(), Clock.elapsed(), C.Verdicts, C.RangeDialogs, C.Reports, C.InfoBoxes,
             C.Closes);
-        if (!Fail)
+        if (!Fail) {
+            // A stream that never gets there has checked nothing of it.
+            QStringList Missed;
+            const std::pair<int, const char*> Reached[] = {{C.Verdicts, "a verdict"},
+                {C.RangeDialogs, "the range dialog"}, {C.Reports, "the error report"},
+                {C.InfoBoxes, "the information box"}, {C.Closes, "a close"}};
+            for (const auto& [Count, What] : Reached)
+                if (Count == 0)
+                    Missed << What;
+            QVERIFY2(Missed.isEmpty(),
+                qPrintable(QStringLiteral("seed %1: %2 events never reached %3 (a longer stream: "
+                                          "ZARVEL_EVENTS)")
+                               .arg(Seed)
+                               .arg(Events.size())
+                               .arg(Missed.join(", "))));
             return;
+        }
 
         Events.resize(std::min(Events.size(), Fail->Index + 1));
         const size_t Original = Events.size();

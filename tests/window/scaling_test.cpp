@@ -11,19 +11,32 @@ class ScalingTest : public QObject {
 private slots:
     void initTestCase() { Application->Initialize(); }
 
+    // The window font's text height is 13; every figure below is the design's times 13 divided
+    // by the design's text height, rounded to the nearest pixel.
     void designTextHeight_data()
     {
         QTest::addColumn<int>("DesignTextHeight");
-        QTest::addColumn<double>("Ratio");
-        QTest::newRow("same height keeps the design") << 13 << 1.0;
-        QTest::newRow("twice the height halves it") << 26 << 0.5;
-        QTest::newRow("a smaller design grows") << 10 << 1.3;
+        QTest::addColumn<QSize>("FormSize");
+        QTest::addColumn<QRect>("ButtonGeometry");
+        QTest::addColumn<int>("ButtonFont");
+        QTest::addColumn<int>("FormFont");
+        QTest::newRow("same height keeps the design")
+            << 13 << QSize(240, 380) << QRect(10, 300, 100, 30) << 20 << 10;
+        QTest::newRow("twice the height halves it")
+            << 26 << QSize(120, 190) << QRect(5, 150, 50, 15) << 10 << 5;
+        QTest::newRow("a smaller design grows")
+            << 10 << QSize(312, 494) << QRect(13, 390, 130, 39) << 26 << 13;
+        QTest::newRow("13/12 rounds to the nearest pixel, 32.5 up")
+            << 12 << QSize(260, 412) << QRect(11, 325, 108, 33) << 22 << 11;
     }
 
     void designTextHeight()
     {
         QFETCH(int, DesignTextHeight);
-        QFETCH(double, Ratio);
+        QFETCH(QSize, FormSize);
+        QFETCH(QRect, ButtonGeometry);
+        QFETCH(int, ButtonFont);
+        QFETCH(int, FormFont);
         TForm Form;
         Form.resize(240, 380);
         Form.setTextHeight(DesignTextHeight);
@@ -35,11 +48,10 @@ private slots:
         Button->setProperty("FontHeight", 20);
         Form.Loaded();
 
-        auto Scaled = [&](int Value) { return qRound(Value * Ratio); };
-        QCOMPARE(Form.size(), QSize(Scaled(240), Scaled(380)));
-        QCOMPARE(Button->geometry(), QRect(Scaled(10), Scaled(300), Scaled(100), Scaled(30)));
-        QCOMPARE(Button->font().pixelSize(), Scaled(20));
-        QCOMPARE(Form.font().pixelSize(), Scaled(10));
+        QCOMPARE(Form.size(), FormSize);
+        QCOMPARE(Button->geometry(), ButtonGeometry);
+        QCOMPARE(Button->font().pixelSize(), ButtonFont);
+        QCOMPARE(Form.font().pixelSize(), FormFont);
     }
 };
 
