@@ -2,9 +2,7 @@
 
 #include <QObject>
 
-void TMethod::Invoke(void** Arguments) const
+void InvokeMetaMethod(QObject* Receiver, int MethodIndex, void** Arguments)
 {
-    // The form's own meta-call reaches the handler without passing through the toolkit's
-    // signal machinery, so an exception from the handler meets Dispatch first.
     Receiver->qt_metacall(QMetaObject::InvokeMetaMethod, MethodIndex, Arguments);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 class QObject;
 
@@ -22,46 +23,45 @@ template <class THandlerCall> bool Dispatch(THandlerCall&& Call) noexcept
     }
 }
 
-// A handler method of a form, bound by the name the design gives for a control's event.
-class TMethod {
+// Calls the meta-method MethodIndex of Receiver with the toolkit's argument array.
+void InvokeMetaMethod(QObject* Receiver, int MethodIndex, void** Arguments);
+
+// A handler method of a form: bound by the design's generated code through a pointer to the
+// member function, or found by name in the meta-object of a form that declares its handlers as
+// slots.
+template <class... TArguments> class TMethod {
 public:
     TMethod() = default;
     TMethod(QObject* Receiver, int MethodIndex)
-        : Receiver(Receiver)
-        , MethodIndex(MethodIndex)
+        : Call([Receiver, MethodIndex](TArguments... Arguments) {
+            void* Values[] = {nullptr, &Arguments...};
+            // The form's own meta-call reaches the handler without passing through the
+            // toolkit's signal machinery, so an exception from the handler meets Dispatch first.
+            InvokeMetaMethod(Receiver, MethodIndex, Values);
+        })
+    {
+    }
+    template <class TForm>
+    TMethod(TForm* Form, void (TForm::*Handler)(TArguments...))
+        : Call([Form, Handler](TArguments... Arguments) { (Form->*Handler)(Arguments...); })
     {
     }
 
-    explicit operator bool() const { return Receiver != nullptr; }
-
-protected:
-    void Invoke(void** Arguments) const;
+    explicit operator bool() const { return bool(Call); }
+    void operator()(TArguments... Arguments) const { Call(Arguments...); }
 
 private:
-    QObject* Receiver = nullptr;
-    int MethodIndex = -1;
+    std::function<void(TArguments...)> Call;
 };
 
-class TNotifyEvent : public TMethod {
+class TNotifyEvent : public TMethod<TObject*> {
 public:
     using TMethod::TMethod;
     static constexpr const char* Parameters = "(TObject*)";
-
-    void operator()(TObject* Sender) const
-    {
-        void* Arguments[] = {nullptr, &Sender};
-        Invoke(Arguments);
-    }
 };
 
-class TKeyPressEvent : public TMethod {
+class TKeyPressEvent : public TMethod<TObject*, char&> {
 public:
     using TMethod::TMethod;
     static constexpr const char* Parameters = "(TObject*,char&)";
-
-    void operator()(TObject* Sender, char& Key) const
-    {
-        void* Arguments[] = {nullptr, &Sender, &Key};
-        Invoke(Arguments);
-    }
 };
