@@ -201,9 +201,11 @@ void TControl::CreateHandle(int Numerator, int Denominator, int Id)
 
 bool TControl::Notify(const TMessage& Message, intptr_t& Result)
 {
-    if (Message.Msg == WM_CTLCOLORSTATIC && !FFont.Color.IsSystem()) {
+    // Texts stand on the window's clBtnFace, in the font's colour.
+    if (Message.Msg == WM_CTLCOLORSTATIC) {
         auto* DC = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(DC, FFont.Color.Value);
+        SetTextColor(
+            DC, FFont.Color.IsSystem() ? GetSysColor(COLOR_WINDOWTEXT) : FFont.Color.Value);
         SetBkColor(DC, GetSysColor(COLOR_BTNFACE));
         Result = reinterpret_cast<intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
         return true;
