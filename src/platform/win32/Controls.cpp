@@ -177,6 +177,12 @@ int TControl::Scale(int Value) const
     return MulDiv(Value, FNumerator, FDenominator);
 }
 
+// Rounded down: a text a fraction larger than the design's can wrap where the design does not.
+int TControl::ScaledFontHeight() const
+{
+    return FFont.Height * FNumerator / FDenominator;
+}
+
 void TControl::CreateHandle(int Numerator, int Denominator, int Id)
 {
     FNumerator = Numerator;
@@ -188,7 +194,7 @@ void TControl::CreateHandle(int Numerator, int Denominator, int Id)
     Subclass(Window);
     if (FFont.Height > 0) {
         const int Style = FFont.Style;
-        FFontHandle = CreateFontW(-Scale(FFont.Height), 0, 0, 0,
+        FFontHandle = CreateFontW(-ScaledFontHeight(), 0, 0, 0,
             Style & fsBold ? FW_BOLD : FW_NORMAL, Style & fsItalic ? TRUE : FALSE, FALSE, FALSE,
             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
             DEFAULT_PITCH | FF_DONTCARE, Utf16(FFont.Name).c_str());

@@ -113,6 +113,7 @@ protected:
     virtual void AdjustBounds() { }
     HFONT FontHandle() const { return FFontHandle; }
     int Scale(int Value) const;
+    int ScaledFontHeight() const;
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
 
