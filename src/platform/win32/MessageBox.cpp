@@ -13,6 +13,9 @@ constexpr int BottomMargin = 12;
 constexpr int Spacing = 16;
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 23;
+// The identifiers Windows' own message box gives its icon and its text.
+constexpr int IconId = 20;
+constexpr int TextId = 0xFFFF;
 
 struct TBox {
     std::wstring Text;
@@ -63,15 +66,16 @@ void Layout(HWND Box, TBox& Params)
     const int ButtonTop = Bottom + S(Spacing);
     const int ClientHeight = ButtonTop + S(ButtonHeight) + S(BottomMargin);
 
-    HWND IconControl = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON,
-        S(Margin), S(Margin), Icon, Icon, Box, nullptr, Instance(), nullptr);
+    HWND IconControl =
+        CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, S(Margin),
+            S(Margin), Icon, Icon, Box, reinterpret_cast<HMENU>(IconId), Instance(), nullptr);
     const wchar_t* IconName = Params.Icon == biError ? IDI_ERROR : IDI_INFORMATION;
     SendMessageW(IconControl, STM_SETICON,
         reinterpret_cast<WPARAM>(LoadImageW(nullptr, IconName, IMAGE_ICON, Icon, Icon, LR_SHARED)),
         0);
     HWND TextControl = CreateWindowExW(0, L"STATIC", Params.Text.c_str(),
         WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, TextLeft, TextTop,
-        Text.right, Text.bottom, Box, nullptr, Instance(), nullptr);
+        Text.right, Text.bottom, Box, reinterpret_cast<HMENU>(TextId), Instance(), nullptr);
     HWND Ok =
         CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
             (ClientWidth - S(ButtonWidth)) / 2, ButtonTop, S(ButtonWidth), S(ButtonHeight), Box,
