@@ -147,10 +147,17 @@ void TBitBtn::Draw(const void* ItemData)
     }
     DrawFrameControl(DC, &Bounds, DFC_BUTTON, DFCS_BUTTONPUSH | (Pushed ? DFCS_PUSHED : 0));
 
+    // The picture at the size the scale asks for: the system takes the drawing nearest to it.
     const int Glyph = Scale(GlyphSize);
-    if (!FGlyph && KindInfo(FKind).Picture)
+    if (FGlyph && FGlyphSize != Glyph) {
+        DestroyIcon(FGlyph);
+        FGlyph = nullptr;
+    }
+    if (!FGlyph && KindInfo(FKind).Picture) {
         FGlyph = static_cast<HICON>(
             LoadImageW(Instance(), KindInfo(FKind).Picture, IMAGE_ICON, Glyph, Glyph, 0));
+        FGlyphSize = Glyph;
+    }
     const std::wstring Text = Utf16(Caption());
     HGDIOBJ Previous = SelectObject(DC, FontHandle());
     RECT TextSize {0, 0, 0, 0};

@@ -185,23 +185,32 @@ int TControl::ScaledFontHeight() const
 
 void TControl::CreateHandle(int Numerator, int Denominator, int Id)
 {
-    FNumerator = Numerator;
-    FDenominator = Denominator;
     const TCreateParams Params = CreateParams();
     HWND Window = CreateWindowExW(Params.ExStyle, Params.ClassName, Utf16(FCaption).c_str(),
         Params.Style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (FEnabled ? 0 : WS_DISABLED), 0, 0,
         0, 0, FOwner->Handle(), reinterpret_cast<HMENU>(intptr_t(Id)), Instance(), nullptr);
     Subclass(Window);
+    HandleCreated();
+    ChangeScale(Numerator, Denominator);
+}
+
+void TControl::ChangeScale(int Numerator, int Denominator)
+{
+    FNumerator = Numerator;
+    FDenominator = Denominator;
+    HFONT Previous = FFontHandle;
+    FFontHandle = nullptr;
     if (FFont.Height > 0) {
         const int Style = FFont.Style;
         FFontHandle = CreateFontW(-ScaledFontHeight(), 0, 0, 0,
             Style & fsBold ? FW_BOLD : FW_NORMAL, Style & fsItalic ? TRUE : FALSE, FALSE, FALSE,
             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
             DEFAULT_PITCH | FF_DONTCARE, Utf16(FFont.Name).c_str());
-        SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FFontHandle), FALSE);
+        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFontHandle), TRUE);
     }
+    if (Previous)
+        DeleteObject(Previous);
     SetBounds(FLeft, FTop, FWidth, FHeight);
-    HandleCreated();
     AdjustBounds();
 }
 

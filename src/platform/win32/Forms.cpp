@@ -93,15 +93,15 @@ void TForm::Loaded()
     RegisterFormClass();
     // The screen's pixels per inch scale everything alike; a window font whose text height
     // differs from the design's scales the design once more, by the ratio of the two.
-    int Numerator = ScreenPixelsPerInch();
-    int Denominator = FPixelsPerInch;
     if (FFont.Height > 0) {
         const int Height = TextHeight(FFont);
         if (Height != FTextHeight) {
-            Numerator *= Height;
-            Denominator *= FTextHeight;
+            FTextNumerator = Height;
+            FTextDenominator = FTextHeight;
         }
     }
+    const int Numerator = ScreenPixelsPerInch() * FTextNumerator;
+    const int Denominator = FPixelsPerInch * FTextDenominator;
 
     DWORD Style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
     if (FBorderStyle == bsSizeable)
@@ -285,6 +285,19 @@ intptr_t TForm::WndProc(TMessage& Message)
             SetFocus(FSavedFocus && IsWindowEnabled(FSavedFocus) ? FSavedFocus : Handle());
         }
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a screen of other pixels per inch: the design scaled anew, in the place the
+        // system suggests.
+        const int Numerator = HIWORD(Message.WParam) * FTextNumerator;
+        const int Denominator = FPixelsPerInch * FTextDenominator;
+        for (const auto& Control : FComponents)
+            Control->ChangeScale(Numerator, Denominator);
+        const RECT& Suggested = *reinterpret_cast<const RECT*>(Message.LParam);
+        SetWindowPos(Handle(), nullptr, Suggested.left, Suggested.top,
+            Suggested.right - Suggested.left, Suggested.bottom - Suggested.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_DESTROY:
         if (Application->MainForm() == this)
             Application->Terminate();
