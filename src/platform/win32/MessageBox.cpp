@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Forms.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -144,9 +145,12 @@ void ShowMessageBox(const std::string& Title, const std::string& Text, TBoxIcon 
     }
     Params.Icon = Icon;
     const std::vector<WORD> Dialog = Template(Utf16(Title));
-    // Owned by the active window, which stays disabled while the box is shown.
-    DialogBoxIndirectParamW(Instance(), reinterpret_cast<const DLGTEMPLATE*>(Dialog.data()),
-        GetActiveWindow(), &BoxProc, reinterpret_cast<LPARAM>(&Params));
+    // Owned by the active window, or else the main one, which stays disabled while it is shown.
+    HWND Owner = GetActiveWindow();
+    if (!Owner && Application->MainForm())
+        Owner = Application->MainForm()->Handle();
+    DialogBoxIndirectParamW(Instance(), reinterpret_cast<const DLGTEMPLATE*>(Dialog.data()), Owner,
+        &BoxProc, reinterpret_cast<LPARAM>(&Params));
     if (Params.Font)
         DeleteObject(Params.Font);
 }
