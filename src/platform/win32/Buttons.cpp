@@ -107,6 +107,10 @@ TControl::TCreateParams TBitBtn::CreateParams() const
 
 intptr_t TBitBtn::WndProc(TMessage& Message)
 {
+    // A quick second click is a click like the first, as with the system's own push buttons; an
+    // owner-drawn one would report it as a double click instead.
+    if (Message.Msg == WM_LBUTTONDBLCLK)
+        Message.Msg = WM_LBUTTONDOWN;
     if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
         const intptr_t Result = Inherited(Message);
         Owner()->RedrawButtons();
@@ -118,9 +122,7 @@ intptr_t TBitBtn::WndProc(TMessage& Message)
 bool TBitBtn::Notify(const TMessage& Message, intptr_t& Result)
 {
     if (Message.Msg == WM_COMMAND) {
-        // An owner-drawn button reports a quick second click as a double click.
-        const unsigned Code = HIWORD(Message.WParam);
-        if (Code == BN_CLICKED || Code == BN_DOUBLECLICKED)
+        if (HIWORD(Message.WParam) == BN_CLICKED)
             Click();
         Result = 0;
         return true;
