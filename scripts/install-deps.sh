@@ -14,6 +14,7 @@ packages=(
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   hyperfine valgrind
   appstream desktop-file-utils dpkg-dev file
+  python3 g++-mingw-w64-x86-64-posix
 )
 
 missing=()

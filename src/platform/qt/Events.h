@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 
 class QObject;
 
@@ -22,17 +23,25 @@ template <class THandlerCall> bool Dispatch(THandlerCall&& Call) noexcept
     }
 }
 
-// A handler method of a form, bound by the name the design gives for a control's event.
+// A handler method of a form, bound by the name the design gives for a control's event: found in
+// the meta-object of a form that declares its handlers as slots, or given by the design's
+// generated code as a pointer to the member function.
 class TMethod {
 public:
+    using TCall = std::function<void(void** Arguments)>;
+
     TMethod() = default;
     TMethod(QObject* Receiver, int MethodIndex)
         : Receiver(Receiver)
         , MethodIndex(MethodIndex)
     {
     }
+    explicit TMethod(TCall Call)
+        : Call(std::move(Call))
+    {
+    }
 
-    explicit operator bool() const { return Receiver != nullptr; }
+    explicit operator bool() const { return Receiver != nullptr || Call; }
 
 protected:
     void Invoke(void** Arguments) const;
@@ -40,12 +49,21 @@ protected:
 private:
     QObject* Receiver = nullptr;
     int MethodIndex = -1;
+    TCall Call;
 };
 
 class TNotifyEvent : public TMethod {
 public:
     using TMethod::TMethod;
     static constexpr const char* Parameters = "(TObject*)";
+
+    template <class TForm>
+    TNotifyEvent(TForm* Form, void (TForm::*Handler)(TObject*))
+        : TMethod([Form, Handler](void** Arguments) {
+            (Form->*Handler)(*static_cast<TObject**>(Arguments[1]));
+        })
+    {
+    }
 
     void operator()(TObject* Sender) const
     {
@@ -58,6 +76,15 @@ class TKeyPressEvent : public TMethod {
 public:
     using TMethod::TMethod;
     static constexpr const char* Parameters = "(TObject*,char&)";
+
+    template <class TForm>
+    TKeyPressEvent(TForm* Form, void (TForm::*Handler)(TObject*, char&))
+        : TMethod([Form, Handler](void** Arguments) {
+            (Form->*Handler)(
+                *static_cast<TObject**>(Arguments[1]), *static_cast<char*>(Arguments[2]));
+        })
+    {
+    }
 
     void operator()(TObject* Sender, char& Key) const
     {
