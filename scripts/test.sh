@@ -22,4 +22,13 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 scripts/fuzz.sh "$FUZZ_SECONDS"
 
+step "clang-tidy over the fuzz target"
+scripts/tidy.sh build/fuzz
+
+# The Windows build, when there is one, against the mingw-w64 headers.
+if [ -f build/windows/compile_commands.json ]; then
+    step "clang-tidy over the Windows build"
+    scripts/tidy.sh build/windows
+fi
+
 step "All tests passed"
