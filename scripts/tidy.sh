@@ -22,7 +22,10 @@ if [ ${#files[@]} -eq 0 ]; then
     exit 2
 fi
 
-args=(--quiet -p "$build" "--header-filter=^$root/(src|tests|bench|fuzz)/")
+# The compiler's own warnings count too (clang's reading of the build's -W options); options only
+# GCC knows are passed over.
+args=(--quiet -p "$build" "--header-filter=^$root/(src|tests|bench|fuzz)/"
+    --extra-arg=-Wno-unknown-warning-option)
 
 # clang has no GCC installation to ask for a cross build: give it the target, the mingw sysroot
 # and libstdc++'s folders as the cross compiler reports them.
