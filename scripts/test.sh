@@ -25,10 +25,12 @@ scripts/fuzz.sh "$FUZZ_SECONDS"
 step "clang-tidy over the fuzz target"
 scripts/tidy.sh build/fuzz
 
-# The Windows build, when there is one, against the mingw-w64 headers.
-if [ -f build/windows/compile_commands.json ]; then
-    step "clang-tidy over the Windows build"
-    scripts/tidy.sh build/windows
-fi
+# Any mingw-w64 cross build, against the mingw-w64 headers: keep this after the Windows build.
+for db in build/*/compile_commands.json; do
+    if [ -f "$db" ] && grep -q -m1 '"command": "[^ ]*mingw32' "$db"; then
+        step "clang-tidy over the Windows build in ${db%/*}"
+        scripts/tidy.sh "${db%/*}"
+    fi
+done
 
 step "All tests passed"
