@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the root's .clang-tidy over our sources in a build's compile database and
 # fails on any finding in our files, printing each as file:line:column.
-#   scripts/tidy.sh [build folder]      default build/default; it must have been built, so that
-#                                       the generated ui_*.h are there
+#   scripts/tidy.sh [build folder or its compile_commands.json]
+# The default is build/default. The build must have run, so that the generated headers are there.
 # A mingw-w64 cross build is read against the mingw-w64 headers. TIDY_JOBS sets the parallelism.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(cd "${1:-$root/build/default}" && pwd)
+build=${1:-$root/build/default}
+[ -f "$build" ] && build=$(dirname "$build")
+build=$(cd "$build" && pwd)
 db=$build/compile_commands.json
 if [ ! -f "$db" ]; then
     echo "$db: no compile database; configure and build that folder first" >&2
@@ -46,17 +48,21 @@ case $(basename "$compiler") in
     ;;
 esac
 
-export logs=$(mktemp -d)
+logs=$(mktemp -d)
+export logs
 trap 'rm -rf "$logs"' EXIT
 start=$SECONDS
-# One log per file, so that parallel runs do not interleave their reports.
-printf '%s\n' "${files[@]}" | xargs -P "${TIDY_JOBS:-$(nproc)}" -I{} sh -c \
-    'f=$1; shift; "$@" "$f" >"$logs/$(echo "$f" | tr / _).log" 2>&1' _ {} "$tidy" "${args[@]}" || :
+# One log per file, so that parallel runs do not interleave their reports. Exit status 1 means
+# findings; anything else (a crash) is noted in the log.
+printf '%s\n' "${files[@]}" | xargs -P "${TIDY_JOBS:-$(nproc)}" -I{} sh -c '
+    f=$1; shift; log="$logs/$(echo "$f" | tr / _).log"
+    "$@" "$f" >"$log" 2>&1 || [ $? -eq 1 ] || echo "$f:1:1: error: clang-tidy ended abnormally" >>"$log"
+' _ {} "$tidy" "${args[@]}" || :
 
 # A finding counts when it is in our files; the mingw headers' own declarations (WinMain's
 # parameter names) do not. A file that does not compile counts wherever the error is.
-cat "$logs"/*.log | grep -v -e ' warnings\{0,1\} generated\.$' -e ' warnings\{0,1\} treated as errors\{0,1\}$' \
-    -e '^Suppressed [0-9]* warnings' -e '^Use -header-filter=' || :
+cat "$logs"/*.log | grep -v -e ' warnings\{0,1\} generated\.$' -e '^Suppressed [0-9]* warnings' \
+    -e ' warnings\{0,1\} treated as errors\{0,1\}$' -e '^Use -header-filter=' || :
 mapfile -t findings < <(cat "$logs"/*.log |
     grep -E -e "^$root/[^:]*:[0-9]+:[0-9]+: (warning|error):" -e '\[clang-diagnostic-error' |
     sort -u)
