@@ -5,12 +5,17 @@ add_library(zarvel_warnings INTERFACE)
 target_compile_options(zarvel_warnings INTERFACE
   $<$<COMPILE_LANGUAGE:C,CXX>:-Wall -Wextra -Wpedantic -Werror>)
 
+# Our targets: those of the folders in our source tree, not of third-party sources added with
+# add_subdirectory (GoogleTest's, for one).
 function(zarvel_targets_in dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirs)
-    zarvel_targets_in(${sub} more)
-    list(APPEND targets ${more})
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${sub}" NORMALIZE ours)
+    if(ours)
+      zarvel_targets_in(${sub} more)
+      list(APPEND targets ${more})
+    endif()
   endforeach()
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
