@@ -32,7 +32,7 @@ const BenchText kTexts[] = {
 void TimeStrToInt(benchmark::State& State, const BenchText& Case)
 {
     std::string Text = Case.Text;
-    for (auto _ : State) {
+    for (auto _ : State) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop only counts
         // Lets the compiler assume the text changes, so no call is hoisted out of the loop.
         benchmark::DoNotOptimize(Text);
         int32_t Value = StrToInt(Text);
@@ -43,7 +43,7 @@ void TimeStrToInt(benchmark::State& State, const BenchText& Case)
 void TimeFromChars(benchmark::State& State, const BenchText& Case)
 {
     std::string Text = Case.Digits;
-    for (auto _ : State) {
+    for (auto _ : State) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop only counts
         benchmark::DoNotOptimize(Text);
         int32_t Value = 0;
         // A constant base at each call, so from_chars gets its fastest code for base 10.
@@ -58,7 +58,7 @@ void TimeFromChars(benchmark::State& State, const BenchText& Case)
 void TimeStrtol(benchmark::State& State, const BenchText& Case)
 {
     std::string Text = Case.Digits;
-    for (auto _ : State) {
+    for (auto _ : State) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop only counts
         benchmark::DoNotOptimize(Text);
         long Value = std::strtol(Text.c_str(), nullptr, Case.Base);
         benchmark::DoNotOptimize(Value);

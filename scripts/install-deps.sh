@@ -9,7 +9,7 @@ packages=(
   qt6-qpa-plugins libgl-dev libxcb1-dev
   fonts-liberation2 fontconfig
   libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   hyperfine valgrind

@@ -22,4 +22,15 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 scripts/fuzz.sh "$FUZZ_SECONDS"
 
+step "clang-tidy over the fuzz target"
+scripts/tidy.sh build/fuzz
+
+# Any mingw-w64 cross build, against the mingw-w64 headers: keep this after the Windows build.
+for db in build/*/compile_commands.json; do
+    if [ -f "$db" ] && grep -q -m1 '"command": "[^ ]*mingw32' "$db"; then
+        step "clang-tidy over the Windows build in ${db%/*}"
+        scripts/tidy.sh "${db%/*}"
+    fi
+done
+
 step "All tests passed"

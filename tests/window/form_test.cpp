@@ -558,7 +558,8 @@ private slots:
         const Qt::KeyboardModifiers Shift(Qt::ShiftModifier);
         const QStringList Nothing;
         auto Row = [](const char* Name, const char* Focus, bool Enabled, Qt::Key Key,
-                       Qt::KeyboardModifiers Modifiers, QStringList Clicks, QString Typed) {
+                       Qt::KeyboardModifiers Modifiers, const QStringList& Clicks,
+                       const QString& Typed) {
             QTest::newRow(Name) << QString(Focus) << Enabled << Key << Modifiers << Clicks << Typed;
         };
 

@@ -95,7 +95,7 @@ std::vector<QImage> OfferedIcons(const QWidget& Window)
         QImage Icon(Width, Height, QImage::Format_ARGB32);
         for (int Y = 0; Y < Height; ++Y)
             for (int X = 0; X < Width; ++X)
-                Icon.setPixel(X, Y, Data[I + 2 + Y * Width + X]);
+                Icon.setPixel(X, Y, Data[I + 2 + qsizetype(Y) * Width + X]);
         Icons.push_back(Icon);
         I += 2 + qsizetype(Width) * Height;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "platform/Events.h"
@@ -137,7 +138,7 @@ std::string ErrorReportText(const std::string& Message)
 void HandleEventException(std::exception_ptr E) noexcept
 {
     try {
-        std::rethrow_exception(E);
+        std::rethrow_exception(std::move(E));
     } catch (const Exception& Error) {
         Application->ShowException(Error);
     } catch (const std::exception& Error) {
