@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "platform/Events.h"
 #include "platform/Forms.h"
@@ -87,7 +88,7 @@ std::string ErrorReportText(const std::string& Message)
 void HandleEventException(std::exception_ptr E) noexcept
 {
     try {
-        std::rethrow_exception(E);
+        std::rethrow_exception(std::move(E));
     } catch (const Exception& Error) {
         Application->ShowException(Error);
     } catch (const std::exception& Error) {

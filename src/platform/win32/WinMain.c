@@ -2,7 +2,10 @@
    point is main(), as on every other system: C, unlike C++, may call it. */
 int main(void);
 
-int __stdcall wWinMain(void* Instance, void* Previous, unsigned short* CommandLine, int Show)
+/* The program reads no command line and takes the window's first state from the design. */
+int __stdcall wWinMain(void* Instance, void* Previous,
+    unsigned short* CommandLine, /* NOLINT(readability-non-const-parameter): Windows' fixed type */
+    int Show)
 {
     (void)Instance;
     (void)Previous;
