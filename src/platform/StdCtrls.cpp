@@ -7,6 +7,8 @@
 #include <optional>
 #include <utility>
 
+#include "platform/Accessibility.h"
+
 TLabel::TLabel(QWidget* Parent)
     : QLabel(Parent)
 {
@@ -87,7 +89,13 @@ void TEdit::SetText(const std::string& Text)
         FKeptSelection = {0, 0};
         EndComposing();
     }
-    setText(QString::fromStdString(Text));
+    const QString New = QString::fromStdString(Text);
+    // A read-only field shows what the program has to say; said away from the focus, it would
+    // go unheard by a screen reader.
+    const bool Unheard = isReadOnly() && !hasFocus() && !New.isEmpty() && New != text();
+    setText(New);
+    if (Unheard)
+        Announce(*this, New);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* Event)
