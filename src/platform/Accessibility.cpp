@@ -151,8 +151,6 @@ void InstallAccessibility()
 // not, and a screen reader drops it.
 void Announce(QWidget& Control, const QString& Text)
 {
-    if (!QAccessible::isActive())
-        return;
     QWidget* Window = Control.window();
     auto* Announcer = Window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly);
     if (!Announcer)
