@@ -83,12 +83,7 @@ std::string TEdit::Text() const
 void TEdit::SetText(const std::string& Text)
 {
     // New text ends a composition: what was being composed belonged to the old one.
-    if (FComposing) {
-        if (hasFocus())
-            QGuiApplication::inputMethod()->reset();
-        FKeptSelection = {0, 0};
-        EndComposing();
-    }
+    CancelComposing();
     const QString New = QString::fromStdString(Text);
     // A read-only field shows what the program has to say; said away from the focus, it would
     // go unheard by a screen reader.
@@ -96,6 +91,13 @@ void TEdit::SetText(const std::string& Text)
     setText(New);
     if (Unheard)
         Announce(*this, New);
+}
+
+void TEdit::SetReadOnly(bool ReadOnly)
+{
+    if (ReadOnly)
+        CancelComposing();
+    setReadOnly(ReadOnly);
 }
 
 void TEdit::keyPressEvent(QKeyEvent* Event)
@@ -136,7 +138,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* Event)
 {
     Event->accept();
     const QString Commit = Event->commitString();
-    if (!Commit.isEmpty() || Event->replacementLength() > 0 || Event->preeditString().isEmpty())
+    if (isReadOnly() || !Commit.isEmpty() || Event->replacementLength() > 0 ||
+        Event->preeditString().isEmpty())
         EndComposing();
     const bool Editable = !isReadOnly();
     if (Editable && Event->replacementLength() > 0) {
@@ -171,6 +174,17 @@ void TEdit::ShowComposing(const QInputMethodEvent& Event)
     QInputMethodEvent Preedit(Event.preeditString(), Event.attributes());
     QLineEdit::inputMethodEvent(&Preedit);
     FComposing = true;
+}
+
+// The input method forgets what it was composing, and the field no longer shows it.
+void TEdit::CancelComposing()
+{
+    if (!FComposing)
+        return;
+    if (hasFocus())
+        QGuiApplication::inputMethod()->reset();
+    FKeptSelection = {0, 0};
+    EndComposing();
 }
 
 void TEdit::EndComposing()

@@ -47,7 +47,7 @@ public:
     std::string Text() const;
     void SetText(const std::string& Text);
     bool ReadOnly() const { return isReadOnly(); }
-    void SetReadOnly(bool ReadOnly) { setReadOnly(ReadOnly); }
+    void SetReadOnly(bool ReadOnly);
 
     // An input method's unfinished text is shown; it is no part of Text.
     bool Composing() const { return FComposing; }
@@ -63,6 +63,7 @@ private:
     void Type(char Key, const QString& Text);
     void ShowComposing(const QInputMethodEvent& Event);
     void EndComposing();
+    void CancelComposing();
 
     bool FComposing = false;
     std::pair<int, int> FKeptSelection {0, 0};

@@ -152,6 +152,8 @@ private slots:
         Press(Qt::Key_Return);
         QCOMPARE(Auswertung()->text(), QString("Die Zahl ist gerade."));
         QCOMPARE(Zahlwert()->text(), QString("4"));
+        // The locked field shows nothing of it any more.
+        QCOMPARE(Zahlwert()->Composing(), false);
     }
 
     void anAccessKeyWinsOverAPendingComposition()
