@@ -14,6 +14,7 @@ a11y_pids=()
 
 a11y_cleanup() {
     local rc=$? i
+    set +e
     [ -z "$xs_app_pid" ] || { kill "$xs_app_pid" 2>/dev/null && wait "$xs_app_pid" 2>/dev/null; } || true
     xs_app_pid=
     for ((i = ${#a11y_pids[@]} - 1; i >= 0; i--)); do
