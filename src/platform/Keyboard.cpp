@@ -32,7 +32,7 @@ bool IsModifier(xcb_keysym_t Sym)
 // here by the keys' symbols. An Alt or Ctrl chord, or Enter, while it is pending ends it: the key
 // then goes on as if no dead key had been typed. An input method's visible unfinished text (the
 // syllables of Chinese, Japanese or Korean, say) is committed by a chord rather than dropped, and
-// Enter is left to confirm it, as such input methods have it.
+// an Enter is left to the input method, which confirms the text with it.
 class TCompositionGuard : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& Type, void* Message, qintptr*) override

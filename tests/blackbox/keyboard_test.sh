@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Composed characters through real X input: the German layout's dead keys and a Compose key with
 # Qt's own composing (MODE "compose", or "xim", which falls back to it), or an input method, ibus
-# with an Arabic m17n engine and a Swiss layout's dead keys (MODE "ibus"). The fields are read
-# back over AT-SPI. Each step's comment says what the number field shows.
+# with an Arabic and a Devanagari m17n engine and a Swiss layout's dead keys (MODE "ibus"). The
+# fields are read back over AT-SPI; each step gives what they read afterwards (number|output).
 # Usage: keyboard_test.sh MODE PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
@@ -63,21 +63,34 @@ ibus_takes_the_keys() {
     return 1
 }
 
+use_engine() { xs_poll 5 a11y_ibus_engine_is "$1" || xs_die "ibus did not take the engine $1"; }
+
 if [ "$mode" = ibus ]; then
     ibus_takes_the_keys "0|" || xs_poll 10 ibus_takes_the_keys "|" ||
         xs_die "the program's keys do not go through ibus"
     start=$(a11y_fields)
     # The engine turns the top-row keys into Arabic-Indic digits; without it they would be "123".
     step "$start" "Arabic-Indic 1 2 3 are refused" "$(d 1)" "$(d 2)" "$(d 3)"
-    xs_poll 5 a11y_ibus_engine_is xkb:us::eng || xs_die "ibus did not take xkb:us::eng"
+    use_engine xkb:us::eng
     # Were the 0 there, it is still selected, so the first digit replaces it.
     step "43|" "after them, 4 and 3 on a Latin layout" "$(d 4)" "$(d 3)"
-    xs_poll 5 a11y_ibus_engine_is xkb:ch::gsw || xs_die "ibus did not take xkb:ch::gsw"
+    use_engine xkb:ch::gsw
     step "|" "dead circumflex, Alt+E clicks Erneut" $DEAD_CIRCUMFLEX_CH alt+e
     step "4|" "4 comes as typed" "$(d 4)"
     step "4|Die Zahl ist gerade." "dead circumflex, Enter evaluates" $DEAD_CIRCUMFLEX_CH Return
     step "4|Die Zahl ist gerade." "the locked field takes no dead circumflex 5" \
         $DEAD_CIRCUMFLEX_CH "$(d 5)"
+    # A syllable being composed (shown, not yet committed) is committed by Alt+E, which then
+    # clicks Erneut. Enter is the input method's: this one commits the syllable and passes the
+    # Enter on.
+    use_engine xkb:us::eng
+    step "7|" "Erneut, 7" alt+e "$(d 7)"
+    use_engine m17n:hi:itrans
+    step "|" "k (an unfinished syllable), Alt+E clicks Erneut" k alt+e
+    use_engine xkb:us::eng
+    step "6|" "6" "$(d 6)"
+    use_engine m17n:hi:itrans
+    step "6|Die Zahl ist gerade." "k (an unfinished syllable), Enter evaluates" k Return
     xs_finish
 fi
 
