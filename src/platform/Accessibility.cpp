@@ -65,8 +65,8 @@ private:
     }
 };
 
-// A message box is an alert, read out with its text as soon as it opens; every dialog says that
-// it is modal.
+// A message box (a dialog that carries its icon as the property MessageIcon) is an alert, read
+// out with its text as soon as it opens; every dialog says that it is modal.
 class TDialogAccessible : public QAccessibleWidget {
 public:
     explicit TDialogAccessible(QDialog* Dialog)
