@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Accessibility.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
+#include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -172,6 +174,8 @@ void TApplication::Initialize()
     LoadToolkitTranslation();
     FKeyRouter = std::make_unique<TKeyRouter>();
     qApp->installEventFilter(FKeyRouter.get());
+    GuardKeysAgainstComposition();
+    InstallAccessibility();
 }
 
 void TApplication::AddForm(TForm* Form)

@@ -4,6 +4,8 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 
 # The platform's window classes over Qt Widgets.
 add_library(platform_gui STATIC
+  platform/qt/Accessibility.cpp
+  platform/qt/Accessibility.h
   platform/qt/Application.cpp
   platform/qt/Buttons.cpp
   platform/qt/Buttons.h
@@ -14,6 +16,8 @@ add_library(platform_gui STATIC
   platform/qt/ExtCtrls.h
   platform/qt/Forms.cpp
   platform/qt/Forms.h
+  platform/qt/Keyboard.cpp
+  platform/qt/Keyboard.h
   platform/qt/MessageBox.cpp
   platform/qt/StdCtrls.cpp
   platform/qt/StdCtrls.h

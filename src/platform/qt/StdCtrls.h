@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <string>
+#include <utility>
 
 #include "platform/Events.h"
 
@@ -32,7 +33,8 @@ public:
 };
 
 // A one-line edit field. Every typed character is offered to OnKeyPress first; a handler that
-// sets it to 0 drops the key.
+// sets it to 0 drops the key. Text an input method composes (dead keys, Compose, an on-screen
+// keyboard, any input method's commit) is offered one character at a time, like typed text.
 class TEdit : public QLineEdit {
     Q_OBJECT
 
@@ -45,11 +47,24 @@ public:
     std::string Text() const;
     void SetText(const std::string& Text);
     bool ReadOnly() const { return isReadOnly(); }
-    void SetReadOnly(bool ReadOnly) { setReadOnly(ReadOnly); }
+    void SetReadOnly(bool ReadOnly);
+
+    // An input method's unfinished text is shown; it is no part of Text.
+    bool Composing() const { return FComposing; }
 
     TKeyPressEvent OnKeyPress;
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
+
+private:
+    void Type(char Key, const QString& Text);
+    void ShowComposing(const QInputMethodEvent& Event);
+    void EndComposing();
+    void CancelComposing();
+
+    bool FComposing = false;
+    std::pair<int, int> FKeptSelection {0, 0};
 };
