@@ -162,6 +162,8 @@ void TApplication::Initialize()
     }
     // The window class the desktop groups by and shows in its task list.
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
+    // A Wayland compositor matches the window to its desktop entry (and that entry's icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
     // Both drawings, each with its size, so that the window manager is offered the larger one at
     // every scale factor; the toolkit would add it by itself only from a ratio of 2 on.
     QIcon Icon;
