@@ -11,6 +11,7 @@
 #include "platform/Events.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/StartupFailure.h"
 
 namespace {
 
@@ -69,15 +70,10 @@ public:
     }
 };
 
-// The toolkit aborts when it cannot reach a display. While it starts, its messages are held back:
-// on failure the user gets one line instead, on success they are passed on as usual.
+// The toolkit aborts when no platform plugin starts. While it starts, its messages are held back:
+// on success they are passed on as usual; on failure they name the cause, which the user gets in
+// a line or two instead of the toolkit's advice to reinstall, and the program ends without a core.
 QtMessageHandler PreviousHandler = nullptr;
-
-struct THeldMessage {
-    QtMsgType Type;
-    QByteArray Category;
-    QString Text;
-};
 std::vector<THeldMessage> HeldMessages;
 
 void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
@@ -86,12 +82,8 @@ void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, co
         HeldMessages.push_back({Type, Context.category, Text});
         return;
     }
-    const QByteArray Display = qgetenv("DISPLAY");
-    std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(),
-        Display.isEmpty()
-            ? "Keine Anzeige verf\u00fcgbar: DISPLAY ist nicht gesetzt."
-            : qPrintable(QStringLiteral("Keine Verbindung zur Anzeige \u201e%1\u201c.")
-                             .arg(QString::fromLocal8Bit(Display))));
+    for (const QString& Line : StartupFailureLines(HeldMessages, Text))
+        std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(), qPrintable(Line));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
