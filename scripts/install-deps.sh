@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
+  qt6-wayland weston sway wl-clipboard jq python3
   hyperfine valgrind
   appstream desktop-file-utils dpkg-dev file
 )
