@@ -88,9 +88,11 @@ wl_start_sway() {
     wl_focus_output
 }
 
-# The program on the Wayland plugin only: without DISPLAY it cannot fall back to X11.
+# The program on the Wayland plugin only: without DISPLAY it cannot fall back to X11. In a
+# sanitizer build, the leak check leaves alone what that plugin holds at the end.
 wl_start_app() {
-    xs_start_app env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$@"
+    xs_start_app env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
+        LSAN_OPTIONS="suppressions=$XS_HERE/wayland-lsan.supp:fast_unwind_on_malloc=0" "$@"
 }
 
 wl_log_lines() { wc -l <"$WL_LOG"; }
