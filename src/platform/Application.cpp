@@ -12,6 +12,7 @@
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/StartupFailure.h"
+#include "platform/WaylandWindow.h"
 
 namespace {
 
@@ -96,6 +97,15 @@ void PassOnHeldMessages()
                 Message.Category.isNull() ? nullptr : Message.Category.constData()),
             Message.Text);
     HeldMessages.clear();
+}
+
+// Qt 6.4's Wayland plugin now and then hangs for good while it disconnects: its event thread
+// waits for a read the main thread never finishes. The windows are gone by now, so the program
+// ends without that, with the exit code it would have had.
+[[noreturn]] void EndWithoutDisconnecting()
+{
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
 }
 
 void LoadToolkitTranslation()
@@ -185,6 +195,8 @@ void TApplication::Run()
     FForms.clear();
     FMainForm = nullptr;
     FKeyRouter.reset();
+    if (IsWayland())
+        EndWithoutDisconnecting();
     FOwnApplication.reset();
 }
 

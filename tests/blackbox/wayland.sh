@@ -60,7 +60,7 @@ wl_start_weston() {
 }
 
 # sway names its sockets itself, in a runtime folder that its user owns.
-wl_sway_socket() { find "$1" -maxdepth 1 -type s -name "$2" | head -n 1 | grep .; }
+wl_sway_socket() { find "$1" -maxdepth 1 -type s -name "$2" -print -quit | grep .; }
 
 wl_start_sway() {
     local dir=$wl_run/sway as_user=()
@@ -88,11 +88,9 @@ wl_start_sway() {
     wl_focus_output
 }
 
-# The program on the Wayland plugin only: without DISPLAY it cannot fall back to X11. In a
-# sanitizer build, the leak check leaves alone what that plugin holds at the end.
+# The program on the Wayland plugin only: without DISPLAY it cannot fall back to X11.
 wl_start_app() {
-    xs_start_app env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 \
-        LSAN_OPTIONS="suppressions=$XS_HERE/wayland-lsan.supp:fast_unwind_on_malloc=0" "$@"
+    xs_start_app env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=1 "$@"
 }
 
 wl_log_lines() { wc -l <"$WL_LOG"; }
@@ -100,19 +98,29 @@ wl_log_lines() { wc -l <"$WL_LOG"; }
 # The protocol log from line $1 on.
 wl_log_from() { tail -n +"$(($1 + 1))" "$WL_LOG"; }
 
+# Whether the log holds the text $2 after line $1. (Read to its end, and by one process: under
+# pipefail, "| grep -q" fails whenever grep stops the writer early.)
+wl_log_has() {
+    awk -v from="$1" -v text="$2" 'NR > from && index($0, text) { found = 1 } END { exit !found }' \
+        "$WL_LOG"
+}
+
 # The id of the first toplevel titled $1 after line $2 of the log.
 wl_toplevel_titled() {
-    wl_log_from "${2:-0}" | sed -n "s/.* -> xdg_toplevel@\([0-9]*\)\.set_title(\"$1\")$/\1/p" |
-        head -n 1 | grep .
+    awk -v from="${2:-0}" -v title="set_title(\"$1\")" 'NR > from && !found && index($0, title) &&
+        match($0, /-> xdg_toplevel@[0-9]+\./) { found = substr($0, RSTART + 16, RLENGTH - 17) }
+        END { if (found == "") exit 1; print found }' "$WL_LOG"
 }
 
 # Sets wl_top, wl_xdg_surface and wl_surface: the main window's objects.
 wl_main_objects() {
     wl_top=$(wl_toplevel_titled "$1") || return 1
-    wl_xdg_surface=$(sed -n "s/.* -> xdg_surface@\([0-9]*\)\.get_toplevel(new id xdg_toplevel@$wl_top)$/\1/p" \
-        "$WL_LOG" | head -n 1)
-    wl_surface=$(sed -n "s/.*get_xdg_surface(new id xdg_surface@$wl_xdg_surface, wl_surface@\([0-9]*\))$/\1/p" \
-        "$WL_LOG" | head -n 1)
+    wl_xdg_surface=$(awk -v top="get_toplevel(new id xdg_toplevel@$wl_top)" '
+        !found && index($0, top) && match($0, /-> xdg_surface@[0-9]+\./) {
+        found = substr($0, RSTART + 15, RLENGTH - 16) } END { print found }' "$WL_LOG")
+    wl_surface=$(awk -v xdg="get_xdg_surface(new id xdg_surface@$wl_xdg_surface, wl_surface@" '
+        !found && index($0, xdg) { found = substr($0, index($0, xdg) + length(xdg))
+        sub(/\).*/, "", found) } END { print found }' "$WL_LOG")
     [ -n "$wl_xdg_surface" ] && [ -n "$wl_surface" ]
 }
 
@@ -144,7 +152,7 @@ wl_window_areas() {
 }
 
 # "W H X Y" of the largest of them.
-wl_window_rect() { wl_window_areas | head -n 1 | sed 's/^[0-9]* //; s/[x+]/ /g'; }
+wl_window_rect() { wl_window_areas | sed -n '1 { s/^[0-9]* //; s/[x+]/ /g; p }'; }
 
 wl_keys() { xdotool key --delay 40 "$@"; }
 
