@@ -55,12 +55,8 @@ QString NotFound(const QString& Plugin, const QString& Fatal)
 {
     static const QRegularExpression Available(QStringLiteral("plugins are: *([^\\n]*?)\\.?\\s*$"));
     const QString Names = Available.match(Fatal).captured(1).trimmed();
-    if (Names.isEmpty())
-        return QStringLiteral("Das Plattform-Plugin %1 ist nicht vorhanden, und es ist keines "
-                              "vorhanden.")
-            .arg(Quoted(Plugin));
     return QStringLiteral("Das Plattform-Plugin %1 ist nicht vorhanden (vorhanden: %2).")
-        .arg(Quoted(Plugin), Names);
+        .arg(Quoted(Plugin), Names.isEmpty() ? QStringLiteral("keines") : Names);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ on_screen_at_design_size() {
 }
 
 app_id_is_the_entrys() {
-    grep -q " -> xdg_toplevel@$wl_top.set_app_id(\"$APP_ID\")$" "$WL_LOG"
+    wl_log_has 0 " -> xdg_toplevel@$wl_top.set_app_id(\"$APP_ID\")"
 }
 
 only_design_size_committed() {
@@ -90,7 +90,7 @@ edge_drag() {
     xs_check "after the drag the window is shown at its size" shown_at_design_size
 }
 
-configured_since() { wl_log_from "$1" | grep -q "xdg_toplevel@$wl_top.configure([1-9]"; }
+configured_since() { wl_offered_sizes "$1" | grep . >/dev/null; }
 
 # Qt's frame on weston always has a maximise button; weston ends a client that does not take the
 # maximised size, so the window takes it and gives it back on restore.
@@ -135,7 +135,7 @@ wait_box() {
 }
 
 box_parented_to_window() {
-    wl_log_from "$1" | grep -q " -> xdg_toplevel@$box.set_parent(xdg_toplevel@$wl_top)$"
+    wl_log_has "$1" " -> xdg_toplevel@$box.set_parent(xdg_toplevel@$wl_top)"
 }
 
 # A box may be mapped a moment before it is painted, so read it until it says it all.
@@ -146,7 +146,7 @@ box_says() {
     return 1
 }
 
-box_gone() { wl_log_from "$1" | grep -q " -> xdg_toplevel@$box.destroy()$"; }
+box_gone() { wl_log_has "$1" " -> xdg_toplevel@$box.destroy()"; }
 
 # Opens the box with keys $2.., checks its title $1, its parent and (OCR) the texts in BOX_SAYS,
 # then dismisses it with Return.
@@ -176,7 +176,7 @@ close_refused_while() {
     xs_check "a close while the box is shown is refused" box_still_open "$from"
 }
 
-close_sent_since() { wl_log_from "$1" | grep -q "xdg_toplevel@$wl_top.close()"; }
+close_sent_since() { wl_log_has "$1" " xdg_toplevel@$wl_top.close()"; }
 
 box_still_open() { xs_app_alive && ! box_gone "$1"; }
 
