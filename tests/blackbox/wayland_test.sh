@@ -65,6 +65,8 @@ shown_at_design_size() {
     return 1
 }
 
+configured_since() { wl_offered_sizes "$1" | grep . >/dev/null; }
+
 # The drag starts one pixel inside the right edge of the window geometry (weston, where the
 # toolkit's frame takes it) or on sway's 2-pixel border just outside it.
 edge_drag() {
@@ -85,12 +87,12 @@ edge_drag() {
     xs_check "during an edge drag the window is shown at its size" shown_at_design_size
     xdotool mouseup 1
     sleep 1
+    # Otherwise the drag missed the edge, and the checks below would say nothing.
+    xs_check "the compositor took the drag as a resize" configured_since "$from"
     xs_check "the sizes committed during and after the drag are the design's" \
         only_design_size_committed "$from"
     xs_check "after the drag the window is shown at its size" shown_at_design_size
 }
-
-configured_since() { wl_offered_sizes "$1" | grep . >/dev/null; }
 
 # Qt's frame on weston always has a maximise button; weston ends a client that does not take the
 # maximised size, so the window takes it and gives it back on restore.
