@@ -20,10 +20,11 @@ public:
 
     bool eventFilter(QObject*, QEvent* Event) override
     {
-        // By the first paint the toolkit knows whether it draws the frame, and nothing has been
-        // shown yet.
+        // By the first paint the toolkit knows whether it draws the frame, the window has the
+        // size its layout gives it, and nothing has been shown yet.
         if (Event->type() == QEvent::Paint && !FFrameKnown) {
             FFrameKnown = true;
+            FSize = FWindow.size();
             const QWindow* Handle = FWindow.windowHandle();
             FTakesMaximised = Handle && !Handle->frameMargins().isNull();
             if (FTakesMaximised)
@@ -39,7 +40,7 @@ public:
 
 private:
     QWidget& FWindow;
-    const QSize FSize;
+    QSize FSize;
     bool FFrameKnown = false;
     bool FTakesMaximised = false;
 };
