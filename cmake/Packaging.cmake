@@ -1,7 +1,6 @@
 # What `cmake --install` puts where, and the Debian package CPack builds from it.
 include(GNUInstallDirs)
 
-set(ZARVEL_APP_ID org.example.zarvel)
 set(ZARVEL_ICONS ${PROJECT_SOURCE_DIR}/res/icons)
 
 # It links only system libraries; no run path to look elsewhere.
@@ -41,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # here: the X11 platform plugin and the font that stands in for Arial.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
-# Qt's own German texts (the field's context menu); without them those read English.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own German texts (the field's context menu), without which those read English, and the
+# Wayland platform plugin, without which a Wayland desktop runs the program through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 include(CPack)

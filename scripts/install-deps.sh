@@ -13,6 +13,7 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   x11-xkb-utils ibus ibus-m17n dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
+  qt6-wayland weston sway wl-clipboard jq
   hyperfine valgrind
   appstream desktop-file-utils dpkg-dev file
   python3 g++-mingw-w64-x86-64-posix

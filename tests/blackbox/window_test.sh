@@ -131,7 +131,7 @@ unused_display() {
 # What the program says on stderr when it has no display, word for word: one line, with @ for
 # the display's name. The one place these messages are stated.
 declare -A NO_DISPLAY_MESSAGE=(
-    [unset]='pzarvel: Keine Anzeige verfügbar: DISPLAY ist nicht gesetzt.'
+    [unset]='pzarvel: Keine Anzeige verfügbar: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt.'
     [unanswered]='pzarvel: Keine Verbindung zur Anzeige „@“.'
 )
 

@@ -14,6 +14,8 @@
 #include "platform/Forms.h"
 #include "platform/Keyboard.h"
 #include "platform/MessageBox.h"
+#include "platform/StartupFailure.h"
+#include "platform/WaylandWindow.h"
 
 namespace {
 
@@ -72,15 +74,10 @@ public:
     }
 };
 
-// The toolkit aborts when it cannot reach a display. While it starts, its messages are held back:
-// on failure the user gets one line instead, on success they are passed on as usual.
+// The toolkit aborts when no platform plugin starts. While it starts, its messages are held back:
+// on success they are passed on as usual; on failure they name the cause, which the user gets in
+// a line or two instead of the toolkit's advice to reinstall, and the program ends without a core.
 QtMessageHandler PreviousHandler = nullptr;
-
-struct THeldMessage {
-    QtMsgType Type;
-    QByteArray Category;
-    QString Text;
-};
 std::vector<THeldMessage> HeldMessages;
 
 void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, const QString& Text)
@@ -89,12 +86,8 @@ void StartupMessageHandler(QtMsgType Type, const QMessageLogContext& Context, co
         HeldMessages.push_back({Type, Context.category, Text});
         return;
     }
-    const QByteArray Display = qgetenv("DISPLAY");
-    std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(),
-        Display.isEmpty()
-            ? "Keine Anzeige verf\u00fcgbar: DISPLAY ist nicht gesetzt."
-            : qPrintable(QStringLiteral("Keine Verbindung zur Anzeige \u201e%1\u201c.")
-                             .arg(QString::fromLocal8Bit(Display))));
+    for (const QString& Line : StartupFailureLines(HeldMessages, Text))
+        std::fprintf(stderr, "%s: %s\n", Application->Title().c_str(), qPrintable(Line));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
 }
@@ -107,6 +100,15 @@ void PassOnHeldMessages()
                 Message.Category.isNull() ? nullptr : Message.Category.constData()),
             Message.Text);
     HeldMessages.clear();
+}
+
+// Qt 6.4's Wayland plugin now and then hangs for good while it disconnects: its event thread
+// waits for a read the main thread never finishes. The windows are gone by now, so the program
+// ends without that, with the exit code it would have had.
+[[noreturn]] void EndWithoutDisconnecting()
+{
+    std::fflush(nullptr);
+    std::_Exit(EXIT_SUCCESS);
 }
 
 void LoadToolkitTranslation()
@@ -165,6 +167,8 @@ void TApplication::Initialize()
     }
     // The window class the desktop groups by and shows in its task list.
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
+    // A Wayland compositor matches the window to its desktop entry (and that entry's icon) by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
     // Both drawings, each with its size, so that the window manager is offered the larger one at
     // every scale factor; the toolkit would add it by itself only from a ratio of 2 on.
     QIcon Icon;
@@ -196,6 +200,8 @@ void TApplication::Run()
     FForms.clear();
     FMainForm = nullptr;
     FKeyRouter.reset();
+    if (IsWayland())
+        EndWithoutDisconnecting();
     FOwnApplication.reset();
 }
 

@@ -19,11 +19,16 @@ add_library(platform_gui STATIC
   platform/qt/Keyboard.cpp
   platform/qt/Keyboard.h
   platform/qt/MessageBox.cpp
+  platform/qt/StartupFailure.cpp
+  platform/qt/StartupFailure.h
   platform/qt/StdCtrls.cpp
   platform/qt/StdCtrls.h
+  platform/qt/WaylandWindow.cpp
+  platform/qt/WaylandWindow.h
   platform/qt/WindowFrame.cpp
 )
 set_target_properties(platform_gui PROPERTIES AUTOMOC ON)
+target_compile_definitions(platform_gui PRIVATE DESKTOP_FILE_NAME="${ZARVEL_APP_ID}")
 target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
 target_link_libraries(platform_gui
   PUBLIC Qt6::Widgets auswertung

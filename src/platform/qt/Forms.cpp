@@ -1,5 +1,6 @@
 #include "platform/Forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDynamicPropertyChangeEvent>
 #include <QFontMetricsF>
@@ -13,6 +14,7 @@
 #include "platform/Buttons.h"
 #include "platform/Graphics.h"
 #include "platform/StdCtrls.h"
+#include "platform/WaylandWindow.h"
 #include "platform/WindowFrame.h"
 
 namespace {
@@ -85,8 +87,10 @@ void TForm::Loaded()
     for (TLabel* Label : findChildren<TLabel*>())
         Label->AdjustBounds();
     FDesignSize = size();
-    if (FBorderStyle == bsSingle)
+    if (FBorderStyle == bsSingle) {
         setMinimumSize(FDesignSize);
+        HoldSizeOnWayland(*this);
+    }
 }
 
 void TForm::BindEvents()
@@ -273,6 +277,12 @@ void TForm::KeepDesignSize()
         resize(FDesignSize);
 }
 
+bool TForm::ModalBoxShown() const
+{
+    const QWidget* Modal = QApplication::activeModalWidget();
+    return Modal && Modal != this;
+}
+
 void TForm::MoveToScreenCentre()
 {
     const QRect Screen = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
@@ -281,6 +291,12 @@ void TForm::MoveToScreenCentre()
 
 void TForm::closeEvent(QCloseEvent* Event)
 {
+    // While a modal box is shown the window takes no input, and a close from the window manager
+    // or compositor is input too. (X11 window managers are refused by the toolkit already.)
+    if (ModalBoxShown()) {
+        Event->ignore();
+        return;
+    }
     QWidget::closeEvent(Event);
     if (Application->MainForm() == this)
         Application->Terminate();

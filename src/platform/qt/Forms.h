@@ -52,6 +52,7 @@ private:
     void ScaleToTextHeight();
     void MoveToScreenCentre();
     void KeepDesignSize();
+    bool ModalBoxShown() const;
     void SelectFirst();
     std::vector<QWidget*> TabStops() const;
     TBitBtn* DefaultButton() const;

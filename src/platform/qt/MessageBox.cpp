@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/WaylandWindow.h"
+
 namespace {
 
 constexpr int IconSize = 32;
@@ -70,6 +72,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     Layout->addWidget(Ok, 1, 0, 1, 2, Qt::AlignHCenter);
 
     Box.adjustSize();
+    HoldSizeOnWayland(Box);
     Box.move(Screen.center() - Box.rect().center());
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();
