@@ -29,11 +29,10 @@ std::string Utf8(const std::wstring& Text)
 {
     if (Text.empty())
         return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, Text.data(), int(Text.size()), nullptr, 0,
-        nullptr, nullptr);
+    const int n = WideCharToMultiByte(
+        CP_UTF8, 0, Text.data(), int(Text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(size_t(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, Text.data(), int(Text.size()), out.data(), n, nullptr,
-        nullptr);
+    WideCharToMultiByte(CP_UTF8, 0, Text.data(), int(Text.size()), out.data(), n, nullptr, nullptr);
     return out;
 }
 
@@ -42,11 +41,20 @@ std::string Escaped(const std::string& Text)
     std::string out;
     for (char c : Text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -60,8 +68,8 @@ std::string TextOf(HWND Window)
         return "<no answer>";
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(Window, WM_GETTEXT, length + 1, LPARAM(text.data()), SMTO_ABORTIFHUNG,
-        2000, &copied);
+    SendMessageTimeoutW(
+        Window, WM_GETTEXT, length + 1, LPARAM(text.data()), SMTO_ABORTIFHUNG, 2000, &copied);
     text.resize(copied);
     return Escaped(Utf8(text));
 }
@@ -139,8 +147,9 @@ void PrintTop(HWND Top)
                     "visible=%d\tenabled=%d\treadonly=%d\tdefault=%d\tfocus=%d",
             static_cast<void*>(Top), Escaped(c.Class).c_str(), n, Escaped(c.Class).c_str(),
             GetDlgCtrlID(c.Window), TextOf(c.Window).c_str(), c.Rect.left, c.Rect.top,
-            c.Rect.right - c.Rect.left, c.Rect.bottom - c.Rect.top, IsWindowVisible(c.Window) ? 1 : 0,
-            IsWindowEnabled(c.Window) ? 1 : 0, isEdit && (style & ES_READONLY) ? 1 : 0,
+            c.Rect.right - c.Rect.left, c.Rect.bottom - c.Rect.top,
+            IsWindowVisible(c.Window) ? 1 : 0, IsWindowEnabled(c.Window) ? 1 : 0,
+            isEdit && (style & ES_READONLY) ? 1 : 0,
             isButton && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? 1 : 0,
             gui.hwndFocus == c.Window ? 1 : 0);
         if (isEdit) {
@@ -168,7 +177,7 @@ int wmain(int argc, wchar_t** argv)
         }
         PrintTop(top);
     }
-    std::printf("screen\tw=%d\th=%d\n", GetSystemMetrics(SM_CXSCREEN),
-        GetSystemMetrics(SM_CYSCREEN));
+    std::printf(
+        "screen\tw=%d\th=%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
     return 0;
 }
