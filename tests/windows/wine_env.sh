@@ -5,7 +5,7 @@
 
 # No Mono or Gecko installer prompts; winedbg disabled, so a crash ends the process at once with
 # a non-zero exit code instead of opening a dialog and hanging (ShowCrashDialog=0 would exit 0).
-WINE_CRASH_OVERRIDES="mscoree,mshtml=,winedbg.exe=d"
+WINE_CRASH_OVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export WINEDEBUG=-all WINEDLLOVERRIDES=$WINE_CRASH_OVERRIDES WINEARCH=win64
 unset WINESERVER WINELOADER
 
