@@ -5,10 +5,12 @@
 #
 #   res/src/MAINICON-32.svg      -> icons/MAINICON.png       32x32, 16-colour palette PNG
 #   res/src/zarvel.svg           -> icons/MAINICON@2x.png    64x64
+#                                   icons/MAINICON.ico       16, 32 (the 16-colour one), 48, 64, 256
 #                                   icons/hicolor/{48x48,64x64,128x128}/apps/zarvel.png
 #                                   icons/hicolor/scalable/apps/zarvel.svg
 #   res/src/bkNAME.svg           -> bitbtn/bkNAME.png        18x18
 #   res/src/bkNAME@2x.svg        -> bitbtn/bkNAME@2x.png     36x36 (drawn at that size)
+#   both button pictures         -> bitbtn/bkNAME.ico        18 and 36, for the Windows build
 #
 # The small sources use shape-rendering="crispEdges": every pixel is either fully
 # covered or empty, so the glyphs stay pixel-crisp and the 32 px icon holds only
@@ -46,10 +48,18 @@ for s in 48 64 128; do
 done
 cp src/zarvel.svg icons/hicolor/scalable/apps/zarvel.svg
 
+# The Windows icon resource: every size Windows asks for, with the 16-colour drawing at 32.
+for s in 16 48 64 256; do
+    rsvg-convert src/zarvel.svg -w $s -h $s -o "$tmp/ico$s.png"
+done
+$CONVERT "$tmp/ico16.png" icons/MAINICON.png "$tmp/ico48.png" "$tmp/ico64.png" "$tmp/ico256.png" \
+    icons/MAINICON.ico
+
 # Button glyphs, each drawn separately for 18 and 36 px.
 for name in bkOK bkRetry bkHelp bkClose; do
     rsvg-convert "src/$name.svg" -w 18 -h 18 -o "$tmp/g.png"
     $CONVERT "$tmp/g.png" -strip "bitbtn/$name.png"
     rsvg-convert "src/$name@2x.svg" -w 36 -h 36 -o "$tmp/g.png"
     $CONVERT "$tmp/g.png" -strip "bitbtn/$name@2x.png"
+    $CONVERT "bitbtn/$name.png" "bitbtn/$name@2x.png" "bitbtn/$name.ico"
 done

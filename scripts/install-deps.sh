@@ -14,7 +14,7 @@ packages=(
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   hyperfine valgrind
   appstream desktop-file-utils dpkg-dev file
-  g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
+  python3 g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
 )
 

@@ -91,9 +91,10 @@ void TForm::Loaded()
 
 void TForm::BindEvents()
 {
-    auto Bind = [this](QObject* Control, const char* Event, const char* Parameters) {
+    // An event that the design's generated code has bound already keeps its handler.
+    auto Bind = [this](QObject* Control, const char* Event, const char* Parameters, bool Bound) {
         const QByteArray Name = Control->property(Event).toByteArray();
-        if (Name.isEmpty())
+        if (Name.isEmpty() || Bound)
             return -1;
         const int Index = metaObject()->indexOfMethod(Name + Parameters);
         if (Index < 0)
@@ -102,10 +103,14 @@ void TForm::BindEvents()
         return Index;
     };
     for (TBitBtn* Button : findChildren<TBitBtn*>())
-        if (const int Index = Bind(Button, "OnClick", TNotifyEvent::Parameters); Index >= 0)
+        if (const int Index =
+                Bind(Button, "OnClick", TNotifyEvent::Parameters, bool(Button->OnClick));
+            Index >= 0)
             Button->OnClick = TNotifyEvent(this, Index);
     for (TEdit* Edit : findChildren<TEdit*>())
-        if (const int Index = Bind(Edit, "OnKeyPress", TKeyPressEvent::Parameters); Index >= 0)
+        if (const int Index =
+                Bind(Edit, "OnKeyPress", TKeyPressEvent::Parameters, bool(Edit->OnKeyPress));
+            Index >= 0)
             Edit->OnKeyPress = TKeyPressEvent(this, Index);
 }
 

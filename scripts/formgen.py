@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""Turns a window's design (.ui) into the C++ that builds it, as uic does for Qt.
+
+    formgen.py --backend qt|win32 DESIGN.ui OUTPUT.h
+
+Both back ends get a class template Design::<class>, whose setupUi(Form) builds the window and
+binds each control's event to the form's handler of the name the design gives, as a pointer to a
+member function: a name the form lacks fails the build. For Qt, uic's own header builds the
+widgets and this one adds the bindings; for Win32 this one builds the controls through the
+platform layer's classes.
+"""
+import argparse
+import sys
+import xml.etree.ElementTree as ET
+
+KINDS = {"TForm", "TPanel", "TLabel", "TGroupBox", "TEdit", "TBitBtn"}
+EVENTS = {"OnClick": "TNotifyEvent", "OnKeyPress": "TKeyPressEvent"}
+# The events each kind of control offers.
+KIND_EVENTS = {"TBitBtn": {"OnClick"}, "TEdit": {"OnKeyPress"}}
+# The properties each kind takes, beside geometry, fonts and events.
+KIND_PROPERTIES = {
+    "TForm": {"windowTitle", "BorderStyle", "Position", "PixelsPerInch", "TextHeight"},
+    "TPanel": {"text"},
+    "TLabel": {"text", "alignment", "wordWrap", "AutoSize", "buddy"},
+    "TGroupBox": {"title"},
+    "TEdit": {"text", "maxLength", "readOnly"},
+    "TBitBtn": {"Caption", "Kind"},
+}
+COMMON = {"geometry", "FontName", "FontHeight", "FontStyle", "FontColor"}
+
+
+class DesignError(Exception):
+    pass
+
+
+def cpp_string(text):
+    out = []
+    for ch in text:
+        code = ord(ch)
+        if ch in '"\\':
+            out.append("\\" + ch)
+        elif 32 <= code < 127:
+            out.append(ch)
+        elif code < 32:
+            out.append("\\x%02X\" \"" % code)
+        elif code <= 0xFFFF:
+            out.append("\\u%04x" % code)
+        else:
+            out.append("\\U%08x" % code)
+    return '"' + "".join(out) + '"'
+
+
+def value(prop):
+    """A property's value as Python data."""
+    node = prop[0]
+    tag = node.tag
+    if tag in ("string", "cstring", "enum", "set"):
+        return node.text or ""
+    if tag == "number":
+        return int(node.text)
+    if tag == "bool":
+        return node.text == "true"
+    if tag == "rect":
+        return tuple(int(node.find(k).text) for k in ("x", "y", "width", "height"))
+    if tag == "color":
+        return tuple(int(node.find(k).text) for k in ("red", "green", "blue"))
+    raise DesignError("property %s: values of type <%s> are not supported" % (prop.get("name"), tag))
+
+
+class Control:
+    def __init__(self, node, parent):
+        self.kind = node.get("class")
+        self.name = node.get("name")
+        self.parent = parent
+        if self.kind not in KINDS:
+            raise DesignError("%s: unknown kind %s" % (self.name, self.kind))
+        self.props = {}
+        for prop in node.findall("property"):
+            name = prop.get("name")
+            allowed = COMMON | KIND_PROPERTIES[self.kind] | KIND_EVENTS.get(self.kind, set())
+            if name not in allowed:
+                raise DesignError("%s: %s has no property %s" % (self.name, self.kind, name))
+            self.props[name] = value(prop)
+        self.children = [Control(child, self) for child in node.findall("widget")]
+
+    def walk(self):
+        yield self
+        for child in self.children:
+            yield from child.walk()
+
+
+def load(path):
+    root = ET.parse(path).getroot()
+    form_class = root.findtext("class")
+    form = Control(root.find("widget"), None)
+    if form.kind != "TForm":
+        raise DesignError("the design's top-level widget must be a TForm")
+    controls = {c.name: c for c in form.walk()}
+    tab_order = [t.text for t in root.findall("tabstops/tabstop")]
+    for name in tab_order:
+        if name not in controls or controls[name] is form:
+            raise DesignError("tab stop %s: no such control" % name)
+    for c in form.walk():
+        buddy = c.props.get("buddy")
+        if buddy is not None and buddy not in controls:
+            raise DesignError("%s: buddy %s: no such control" % (c.name, buddy))
+    return form_class, form, tab_order
+
+
+def bindings(form):
+    for c in form.walk():
+        for event, delegate in EVENTS.items():
+            if event in c.props:
+                yield c, event, delegate, c.props[event]
+
+
+def header(design, form_class):
+    return [
+        "// Generated from %s by scripts/formgen.py: edit the design, not this file." % design,
+        "#pragma once",
+        "",
+    ]
+
+
+def emit_qt(design, form_class, form, tab_order):
+    ui_header = "ui_" + design.rsplit("/", 1)[-1].rsplit(".", 1)[0] + ".h"
+    lines = header(design, form_class) + [
+        '#include "%s"' % ui_header,
+        "",
+        "namespace Design {",
+        "",
+        "template <class TOwner> class %s : public Ui::%s {" % (form_class, form_class),
+        "protected:",
+        "    void setupUi(TOwner* Form)",
+        "    {",
+        "        Ui::%s::setupUi(Form);" % form_class,
+    ]
+    for c, event, delegate, handler in bindings(form):
+        lines.append("        %s->%s = %s(Form, &TOwner::%s);" % (c.name, event, delegate, handler))
+    lines += ["    }", "};", "", "} // namespace Design", ""]
+    return lines
+
+
+ALIGNMENTS = {"AlignLeft": "taLeftJustify", "AlignHCenter": "taCenter", "AlignRight": "taRightJustify"}
+
+
+def emit_win32(design, form_class, form, tab_order):
+    lines = header(design, form_class) + [
+        '#include "platform/Buttons.h"',
+        '#include "platform/ExtCtrls.h"',
+        '#include "platform/Forms.h"',
+        '#include "platform/StdCtrls.h"',
+        "",
+        "namespace Design {",
+        "",
+        "template <class TOwner> class %s {" % form_class,
+        "protected:",
+    ]
+    controls = [c for c in form.walk() if c is not form]
+    for c in controls:
+        lines.append("    %s* %s = nullptr;" % (c.kind, c.name))
+    lines += ["", "    void setupUi(TOwner* Form)", "    {"]
+
+    def font(c, target):
+        if "FontName" not in c.props:
+            return
+        styles = [s.strip() for s in c.props.get("FontStyle", "").split("|") if s.strip()]
+        style = " | ".join(styles) if styles else "0"
+        colour = c.props.get("FontColor")
+        colour_arg = ", TColor(%d, %d, %d)" % colour if colour else ""
+        lines.append("        %s->SetFont(TFont(%s, %d, %s%s));"
+                     % (target, cpp_string(c.props["FontName"]), c.props["FontHeight"], style, colour_arg))
+
+    p = form.props
+    lines.append('        Form->SetName("%s");' % form.name)
+    if "windowTitle" in p:
+        lines.append("        Form->SetCaption(%s);" % cpp_string(p["windowTitle"]))
+    if "geometry" in p:
+        lines.append("        Form->SetClientSize(%d, %d);" % p["geometry"][2:])
+    for prop, setter in (("BorderStyle", "SetBorderStyle"), ("Position", "SetPosition")):
+        if prop in p:
+            lines.append("        Form->%s(%s);" % (setter, p[prop]))
+    for prop, setter in (("PixelsPerInch", "SetPixelsPerInch"), ("TextHeight", "SetTextHeight")):
+        if prop in p:
+            lines.append("        Form->%s(%d);" % (setter, p[prop]))
+    font(form, "Form")
+
+    for c in controls:
+        n = c.name
+        lines.append("")
+        lines.append("        %s = new %s(Form);" % (n, c.kind))
+        lines.append('        %s->SetName("%s");' % (n, n))
+        if c.parent is not form:
+            lines.append("        %s->SetParent(%s);" % (n, c.parent.name))
+        if "geometry" in c.props:
+            lines.append("        %s->SetBounds(%d, %d, %d, %d);" % ((n,) + c.props["geometry"]))
+        if "Kind" in c.props:
+            lines.append("        %s->SetKind(%s);" % (n, c.props["Kind"]))
+        for prop in ("text", "title", "Caption"):
+            if prop in c.props:
+                setter = "SetText" if c.kind == "TEdit" else "SetCaption"
+                lines.append("        %s->%s(%s);" % (n, setter, cpp_string(c.props[prop])))
+        if "alignment" in c.props:
+            for flag, alignment in ALIGNMENTS.items():
+                if flag in c.props["alignment"]:
+                    lines.append("        %s->SetAlignment(%s);" % (n, alignment))
+        for prop, setter in (("wordWrap", "SetWordWrap"), ("AutoSize", "SetAutoSize"),
+                             ("readOnly", "SetReadOnly")):
+            if prop in c.props:
+                lines.append("        %s->%s(%s);" % (n, setter, "true" if c.props[prop] else "false"))
+        if "maxLength" in c.props:
+            lines.append("        %s->SetMaxLength(%d);" % (n, c.props["maxLength"]))
+        font(c, n)
+    for c in controls:
+        if "buddy" in c.props:
+            lines.append("        %s->SetFocusControl(%s);" % (c.name, c.props["buddy"]))
+    lines.append("")
+    for c, event, delegate, handler in bindings(form):
+        lines.append("        %s->%s = %s(Form, &TOwner::%s);" % (c.name, event, delegate, handler))
+    if tab_order:
+        lines.append("        Form->SetTabOrder({%s});" % ", ".join(tab_order))
+    lines += ["    }", "};", "", "} // namespace Design", ""]
+    return lines
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--backend", choices=("qt", "win32"), required=True)
+    parser.add_argument("design")
+    parser.add_argument("output")
+    args = parser.parse_args()
+    try:
+        form_class, form, tab_order = load(args.design)
+        for c, event, _, _ in bindings(form):
+            if event not in KIND_EVENTS.get(c.kind, set()):
+                raise DesignError("%s: %s has no event %s" % (c.name, c.kind, event))
+    except (DesignError, ET.ParseError) as error:
+        sys.exit("%s: %s" % (args.design, error))
+    emit = emit_qt if args.backend == "qt" else emit_win32
+    name = args.design.replace("\\", "/").rsplit("/", 1)[-1]
+    text = "\n".join(emit(name, form_class, form, tab_order))
+    with open(args.output, "w", encoding="utf-8", newline="\n") as out:
+        out.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,39 @@
+# The Qt back end, included from src/CMakeLists.txt: paths are relative to src/.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+
+# The platform's window classes over Qt Widgets.
+add_library(platform_gui STATIC
+  platform/qt/Application.cpp
+  platform/qt/Buttons.cpp
+  platform/qt/Buttons.h
+  platform/qt/Dialogs.cpp
+  platform/qt/Events.cpp
+  platform/qt/Events.h
+  platform/qt/ExtCtrls.cpp
+  platform/qt/ExtCtrls.h
+  platform/qt/Forms.cpp
+  platform/qt/Forms.h
+  platform/qt/MessageBox.cpp
+  platform/qt/StdCtrls.cpp
+  platform/qt/StdCtrls.h
+  platform/qt/WindowFrame.cpp
+)
+set_target_properties(platform_gui PROPERTIES AUTOMOC ON)
+target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
+target_link_libraries(platform_gui
+  PUBLIC Qt6::Widgets auswertung
+  PRIVATE PkgConfig::XCB zarvel_warnings)
+
+# The window, its design and its pictures: uic builds the widgets, the generated header binds
+# their events to the handlers.
+qt_wrap_ui(ui_header uZarvel.ui)
+add_library(zarvel_window STATIC
+  uZarvel.cpp uZarvel.h ${ui_header} ${design_header} ${PROJECT_SOURCE_DIR}/res/zarvel.qrc)
+set_target_properties(zarvel_window PROPERTIES AUTORCC ON AUTOUIC OFF AUTOMOC OFF)
+target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
+
+qt_add_executable(pZarvel pZarvel.cpp)
+# Resources in a static library are registered by an object file that must be linked whole.
+target_link_libraries(pZarvel PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zarvel_window>" zarvel_warnings)

@@ -1,0 +1,144 @@
+#include <string>
+
+#include "platform/Events.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/Win32.h"
+
+namespace {
+
+// Before anything else runs: no DLL is ever taken from the program's own folder, which is most
+// often a downloads folder full of other files.
+[[gnu::constructor(101)]] void SearchSystemFolderOnly()
+{
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+std::string ExecutablePath()
+{
+    std::wstring Path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD Length = GetModuleFileNameW(nullptr, Path.data(), DWORD(Path.size()));
+        if (Length < Path.size()) {
+            Path.resize(Length);
+            return Utf8(Path);
+        }
+        Path.resize(Path.size() * 2);
+    }
+}
+
+// The common controls library, loaded at run time from the system folder (a static import
+// would let the loader look beside the program first).
+void InitializeCommonControls()
+{
+    struct TInitCommonControlsEx {
+        DWORD Size;
+        DWORD Classes;
+    };
+    constexpr DWORD StandardClasses = 0x4000;
+    HMODULE Library = LoadSystemLibrary(L"comctl32.dll");
+    if (!Library)
+        return;
+    using TInit = BOOL(WINAPI*)(const TInitCommonControlsEx*);
+    if (auto Init = reinterpret_cast<TInit>(
+            reinterpret_cast<void*>(GetProcAddress(Library, "InitCommonControlsEx")))) {
+        const TInitCommonControlsEx Params {sizeof Params, StandardClasses};
+        Init(&Params);
+    }
+}
+
+// A key for a window of a form goes to the form first.
+bool FormKey(const MSG& Msg)
+{
+    if (Msg.message != WM_KEYDOWN && Msg.message != WM_SYSKEYDOWN)
+        return false;
+    auto* Form = dynamic_cast<TForm*>(TWindow::FromHandle(GetAncestor(Msg.hwnd, GA_ROOT)));
+    if (!Form || !IsWindowEnabled(Form->Handle()))
+        return false;
+    bool Handled = false;
+    Dispatch([&] { Handled = Form->DialogKey({Msg.message, Msg.wParam, Msg.lParam}); });
+    return Handled;
+}
+
+} // namespace
+
+static TApplication TheApplication;
+TApplication* Application = &TheApplication;
+
+std::string ApplicationTitle(const std::string& ExecutablePath)
+{
+    std::wstring Name = Utf16(ExecutablePath);
+    Name = Name.substr(Name.find_last_of(L'\\') + 1);
+    Name = Name.substr(0, Name.find(L'.'));
+    // The first character keeps its case, whether it takes one UTF-16 unit or two.
+    const size_t First = !Name.empty() && IS_HIGH_SURROGATE(Name[0]) ? 2 : 1;
+    if (Name.size() > First)
+        CharLowerBuffW(Name.data() + First, DWORD(Name.size() - First));
+    return Utf8(Name);
+}
+
+std::string ErrorReportText(const std::string& Message)
+{
+    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
+        return Message + '.';
+    return Message;
+}
+
+void HandleEventException(std::exception_ptr E) noexcept
+{
+    try {
+        std::rethrow_exception(E);
+    } catch (const Exception& Error) {
+        Application->ShowException(Error);
+    } catch (const std::exception& Error) {
+        Application->ShowException(Exception(Error.what()));
+    } catch (...) {
+        Application->ShowException(Exception(""));
+    }
+}
+
+TApplication::TApplication()
+    : FTitle(ApplicationTitle(ExecutablePath()))
+{
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    InitializeCommonControls();
+}
+
+void TApplication::AddForm(TForm* Form)
+{
+    FForms.emplace_back(Form);
+    Form->Loaded();
+    if (!FMainForm)
+        FMainForm = Form;
+}
+
+void TApplication::Run()
+{
+    if (FMainForm) {
+        FMainForm->Show();
+        MSG Msg;
+        while (GetMessageW(&Msg, nullptr, 0, 0) > 0) {
+            if (FormKey(Msg))
+                continue;
+            TranslateMessage(&Msg);
+            DispatchMessageW(&Msg);
+        }
+    }
+    FForms.clear();
+    FMainForm = nullptr;
+}
+
+void TApplication::Terminate()
+{
+    PostQuitMessage(0);
+}
+
+void TApplication::ShowException(const Exception& E)
+{
+    ShowMessageBox(FTitle, ErrorReportText(E.Message), biError);
+}

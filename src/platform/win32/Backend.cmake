@@ -1,0 +1,40 @@
+# The Win32 back end, included from src/CMakeLists.txt: paths are relative to src/.
+enable_language(C RC)
+
+# The platform's window classes over Win32.
+add_library(platform_gui STATIC
+  platform/win32/Application.cpp
+  platform/win32/Buttons.cpp
+  platform/win32/Buttons.h
+  platform/win32/Controls.cpp
+  platform/win32/Controls.h
+  platform/win32/Dialogs.cpp
+  platform/win32/Events.h
+  platform/win32/ExtCtrls.cpp
+  platform/win32/ExtCtrls.h
+  platform/win32/Forms.cpp
+  platform/win32/Forms.h
+  platform/win32/Handles.h
+  platform/win32/MessageBox.cpp
+  platform/win32/StdCtrls.cpp
+  platform/win32/StdCtrls.h
+  platform/win32/Win32.h
+)
+target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
+target_link_libraries(platform_gui PUBLIC auswertung PRIVATE zarvel_warnings)
+
+# The window and its design: the generated header builds the controls and binds their events.
+add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
+target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
+
+# A 64-bit GUI program, linked statically, with address space layout randomisation (high
+# entropy) and data execution prevention.
+add_executable(pZarvel WIN32 pZarvel.cpp platform/win32/WinMain.c ${PROJECT_SOURCE_DIR}/res/zarvel.rc)
+target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
+# windres finds the pictures and the manifest relative to res/.
+target_include_directories(pZarvel PRIVATE ${PROJECT_SOURCE_DIR}/res)
+target_link_options(pZarvel PRIVATE
+  -municode -static -s -Wl,--dynamicbase,--high-entropy-va,--nxcompat)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/res/zarvel.rc PROPERTIES
+  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/res/zarvel.manifest")

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Controls.h"
+
+enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose, bkRetry };
+
+// A push button with a picture left of its caption; its kind gives picture, role and click.
+class TBitBtn : public TControl {
+public:
+    using TControl::TControl;
+    ~TBitBtn() override;
+
+    TBitBtnKind Kind() const { return FKind; }
+    void SetKind(TBitBtnKind Kind);
+    void SetCaption(const std::string& Caption);
+
+    bool Default() const { return FKind == bkOK; }
+    // The letter after "&" in the caption, in upper case.
+    wchar_t AccessKey() const;
+
+    // Disabling the focused button leaves the focus resting on its window.
+    void SetEnabled(bool Enabled);
+
+    // What a click does: the kind's action or the OnClick handler.
+    void Click();
+
+    bool TabStop() const override { return true; }
+    bool Notify(const TMessage& Message, intptr_t& Result) override;
+
+    TNotifyEvent OnClick;
+
+protected:
+    TCreateParams CreateParams() const override;
+    intptr_t WndProc(TMessage& Message) override;
+
+private:
+    bool ShowHelpContext();
+    void Draw(const void* Item);
+
+    TBitBtnKind FKind = bkCustom;
+    HICON FGlyph = nullptr;
+};

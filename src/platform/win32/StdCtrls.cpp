@@ -1,0 +1,141 @@
+#include "platform/StdCtrls.h"
+
+#include "platform/Forms.h"
+#include "platform/Win32.h"
+
+namespace {
+
+// What an input method commits arrives here; the window's default handling turns it into
+// characters, which pass the filter like typed ones.
+constexpr intptr_t CompositionResult = 0x800;
+
+// The Windows-1252 byte a typed UTF-16 unit stands for; none for a character that code page
+// lacks.
+bool CodePageByte(wchar_t Unit, char& Byte)
+{
+    if (Unit < 0x80) {
+        Byte = static_cast<char>(Unit);
+        return true;
+    }
+    if (IS_HIGH_SURROGATE(Unit) || IS_LOW_SURROGATE(Unit))
+        return false;
+    BOOL Missing = FALSE;
+    return WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &Unit, 1, &Byte, 1, nullptr, &Missing) ==
+        1 &&
+        !Missing;
+}
+
+wchar_t FromCodePage(char Byte)
+{
+    wchar_t Unit = 0;
+    MultiByteToWideChar(1252, 0, &Byte, 1, &Unit, 1);
+    return Unit;
+}
+
+} // namespace
+
+// --- TLabel ---
+
+TControl::TCreateParams TLabel::CreateParams() const
+{
+    DWORD Style = SS_NOPREFIX;
+    if (FAlignment == taCenter)
+        Style |= SS_CENTER;
+    else if (FAlignment == taRightJustify)
+        Style |= SS_RIGHT;
+    else
+        Style |= FWordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+    return {L"STATIC", Style, 0};
+}
+
+void TLabel::AdjustBounds()
+{
+    if (!FAutoSize || !Handle())
+        return;
+    const std::wstring Text = Utf16(Caption());
+    RECT Bounds {0, 0, FWordWrap ? Scale(FWidth) : 0, 0};
+    HDC DC = GetDC(Handle());
+    HGDIOBJ Previous = SelectObject(DC, FontHandle());
+    DrawTextW(DC, Text.c_str(), int(Text.size()), &Bounds,
+        DT_CALCRECT | DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(DC, Previous);
+    ReleaseDC(Handle(), DC);
+    const int Width = FWordWrap ? Scale(FWidth) : Bounds.right;
+    SetWindowPos(
+        Handle(), nullptr, 0, 0, Width, Bounds.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// --- TGroupBox ---
+
+TControl::TCreateParams TGroupBox::CreateParams() const
+{
+    return {L"BUTTON", BS_GROUPBOX, 0};
+}
+
+// --- TEdit ---
+
+TControl::TCreateParams TEdit::CreateParams() const
+{
+    return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | (FReadOnly ? ES_READONLY : 0U),
+        WS_EX_CLIENTEDGE};
+}
+
+void TEdit::HandleCreated()
+{
+    if (FMaxLength > 0)
+        SendMessageW(Handle(), EM_SETLIMITTEXT, WPARAM(FMaxLength), 0);
+}
+
+void TEdit::SetReadOnly(bool ReadOnly)
+{
+    FReadOnly = ReadOnly;
+    if (Handle())
+        SendMessageW(Handle(), EM_SETREADONLY, ReadOnly, 0);
+}
+
+bool TEdit::Notify(const TMessage& Message, intptr_t& Result)
+{
+    // Read-only, the field keeps the background of an editable one.
+    if (Message.Msg == WM_CTLCOLORSTATIC) {
+        auto* DC = reinterpret_cast<HDC>(Message.WParam);
+        SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(DC, GetSysColor(COLOR_WINDOW));
+        Result = reinterpret_cast<intptr_t>(GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    }
+    return TControl::Notify(Message, Result);
+}
+
+intptr_t TEdit::WndProc(TMessage& Message)
+{
+    switch (Message.Msg) {
+    case WM_CHAR: {
+        char Key = 0;
+        if (!CodePageByte(wchar_t(Message.WParam), Key))
+            return 0;
+        if (!OnKeyPress)
+            break;
+        const char Typed = Key;
+        if (!Dispatch([&] { OnKeyPress(this, Key); }) || Key == 0)
+            return 0;
+        if (Key != Typed)
+            Message.WParam = FromCodePage(Key);
+        break;
+    }
+    case WM_IME_CHAR:
+        return DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+    case WM_IME_COMPOSITION:
+        if (Message.LParam & CompositionResult)
+            return DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+        const intptr_t Result = Inherited(Message);
+        Owner()->RedrawButtons();
+        return Result;
+    }
+    default:
+        break;
+    }
+    return Inherited(Message);
+}
