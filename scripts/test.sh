@@ -17,6 +17,12 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 
+step "Windows build and tests under wine"
+# The windows preset leaves the tests out; they need wine, which the program's build does not.
+cmake --preset windows -DZARVEL_TESTS=ON >/dev/null
+cmake --build --preset windows
+ctest --preset windows
+
 step "Fuzzing the conversion for ${FUZZ_SECONDS:=30} seconds"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

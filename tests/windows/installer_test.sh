@@ -20,13 +20,14 @@ UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zarvel'
     xs_die "cpack failed: $(tail -n 5 "$xs_dir/cpack.log")"
 setup=$(find "$xs_dir/package" -maxdepth 1 -name '*.exe')
 zip=$(find "$xs_dir/package" -maxdepth 1 -name '*.zip')
-[ -f "$setup" ] && [ -f "$zip" ] || xs_die "cpack made no installer and zip"
+if [ ! -f "$setup" ] || [ ! -f "$zip" ]; then xs_die "cpack made no installer and zip"; fi
 xs_log "# $(basename "$setup"): $(stat -c %s "$setup") bytes; $(basename "$zip"): $(stat -c %s "$zip") bytes"
 
 zip_entries() { unzip -Z1 "$zip" | sed 's|^[^/]*/||' | sort | tr '\n' ' '; }
 xs_check "the zip holds the executable and the licence ($(zip_entries))" \
     [ "$(zip_entries)" = "LICENSE.txt pZarvel.exe " ]
-xs_check "the installer is a 64-bit program" eval 'file "$setup" | grep -q "PE32+"'
+is_64_bit() { file "$setup" | grep -q 'PE32+'; }
+xs_check "the installer is a 64-bit program" is_64_bit
 
 ws_start "$probe"
 c_drive=$WINEPREFIX/drive_c

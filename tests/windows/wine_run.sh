@@ -4,6 +4,7 @@
 # (ZARVEL_WINE_TEMPLATE, see wine_prefix.sh), or in a new prefix when there is none; either way
 # the prefix is removed afterwards. Console output keeps wine's CRLF.
 # Usage: wine_run.sh PROGRAM.EXE [ARGUMENT...]
+# shellcheck disable=SC2317  # cleanup runs from the trap
 set -euo pipefail
 # shellcheck source=wine_env.sh
 source "$(dirname "$0")/wine_env.sh"
