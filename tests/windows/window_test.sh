@@ -104,24 +104,56 @@ dialog_is() {
     [ "$seen" = "$1" ]
 }
 
-# expect_dialog WHAT DIALOG: exactly this dialog is open within 5 s, the main window takes no
-# input meanwhile, and Return dismisses it.
+# expect_dialog WHAT DIALOG [HOW]: exactly this dialog is open within 5 s, the main window takes
+# no input meanwhile, and HOW dismisses it: a key (Return, the default; Escape), or "close" as the
+# title bar's close button does.
 expect_dialog() {
-    local box
+    local box how=${3:-Return}
     if ! xs_poll 5 dialog_is "$2"; then
         xs_fail "$1: expected $2, seen ${seen:-no dialog}"
         return
     fi
     xs_ok "$1"
     box=$(xs_wait_window "${2%%: *}" 5) || { xs_fail "the dialog is not managed"; return; }
+    if [ -n "${CHECK_LAYOUT:-}" ]; then
+        if dialog_laid_out "${2%%: *}"; then xs_ok "  laid out: $layout"; else xs_fail "  laid out: $layout"; fi
+    fi
     read_main
     xs_check "  while it is open the main window takes no input" \
         [ "$(ws_field "$top" enabled)" = 0 ]
-    xs_keys "$box" Return
-    xs_check "  Return dismisses it" xs_poll 5 xs_window_gone "${2%%: *}"
+    if [ "$how" = close ]; then
+        wmctrl -i -c "$box"
+    else
+        xs_keys "$box" "$how"
+    fi
+    xs_check "  $how dismisses it" xs_poll 5 xs_window_gone "${2%%: *}"
 }
 
 keys() { xs_keys "$main" "$@" || xs_die "could not press $*"; }
+
+# The dialog titled $1 lies centred on the screen (give or take its frame), its texts no wider
+# than half the screen, its button centred in it (within 4 pixels: wine's own message box puts
+# its button 3 pixels right of the centre). Sets "layout" for the message.
+dialog_laid_out() {
+    local line box='' sw sh ok=0 widest=0 w
+    while IFS= read -r line; do
+        case $line in
+        top*) box=$line ;;
+        screen*) sw=$(ws_field "$line" w) sh=$(ws_field "$line" h) ;;
+        ctl*class=Button*) ok=$((2 * $(ws_field "$line" x) + $(ws_field "$line" w))) ;;
+        ctl*)
+            w=$(ws_field "$line" w)
+            ((w <= widest)) || widest=$w
+            ;;
+        esac
+    done < <(ws_probe "$1")
+    [ -n "$box" ] || return 1
+    local x y bw bh
+    x=$(ws_field "$box" x) y=$(ws_field "$box" y) bw=$(ws_field "$box" w) bh=$(ws_field "$box" h)
+    layout="client ${bw}x$bh at $x,$y on ${sw}x$sh, widest text $widest, button centre off by $(((ok - bw) / 2))"
+    local dx=$((2 * x + bw - sw)) dy=$((2 * y + bh - sh)) db=$((ok - bw))
+    ((${dx#-} <= 2 * 8 && ${dy#-} <= 2 * 32 && widest <= sw / 2 && ${db#-} <= 2 * 4))
+}
 
 # A click in the middle of the button with caption $1, in screen coordinates.
 click_button() {
@@ -220,24 +252,43 @@ expect "  and Tab goes to the first tab stop" "'' rw | '' | enabled | Zahlwert"
 
 # --- Dialogs ---
 keys 1 5 0 Return
-expect_dialog "150: the range error" "Fehler: $RANGE_TEXT / [OK]"
+CHECK_LAYOUT=1 expect_dialog "150: the range error" "Fehler: $RANGE_TEXT / [OK]" Escape
 expect "  afterwards the field is empty and editable, the output untouched" "'' rw | '' | enabled | Zahlwert"
 
 keys Return
-expect_dialog "an empty field: the error report under the application title" \
+CHECK_LAYOUT=1 expect_dialog "an empty field: the error report under the application title" \
     "pzarvel: '' ist kein gültiger Integerwert. / [OK]"
 expect "  afterwards nothing has changed" "'' rw | '' | enabled | Zahlwert"
 
-# Text that does not pass the key filter, pasted; it reaches the conversion unchanged.
-paste() {
-    printf '%s' "$1" | xclip -selection clipboard -i >/dev/null 2>&1
+# Text that does not pass the key filter, pasted (Shift+Insert; Ctrl+V is a character the
+# filter drops): the field takes its first three characters, which reach the conversion unchanged
+# and show literally in the error report. Rows: what is pasted|what the field then holds.
+paste_from() {
+    xclip -selection clipboard -i >/dev/null 2>&1
     keys shift+Insert
 }
-paste '<b>'
-expect "pasted text is taken" "'<b>' rw | '' | enabled | Zahlwert"
-keys Return
-expect_dialog "  and shown literally in the error report" \
-    "pzarvel: '<b>' ist kein gültiger Integerwert. / [OK]"
+paste() { printf '%s' "$1" | paste_from; }
+pasted_is_shown() {
+    expect "pasted $1: the field holds '$2'" "'$2' rw | '' | enabled | Zahlwert"
+    keys Return
+    expect_dialog "  which the error report shows literally" \
+        "pzarvel: '$2' ist kein gültiger Integerwert. / [OK]"
+}
+pastes=(
+    "<b>|<b>"
+    "%s|%s"
+    "%n%1|%n%"
+    "\u200f12|\u200f12"
+    "Ωμέγα|Ωμέ"
+)
+for row in "${pastes[@]}"; do
+    keys alt+e
+    paste "$(printf '%b' "${row%%|*}")"
+    pasted_is_shown "'${row%%|*}'" "$(printf '%b' "${row#*|}")"
+done
+keys alt+e
+head -c 5000000 /dev/zero | tr '\0' x | paste_from
+pasted_is_shown "5 MB of x" xxx
 keys alt+e
 paste "\$64"
 keys Return
@@ -250,7 +301,7 @@ info_ok() { [[ "$info" == "Informationen: Zarvel (V1.0)|Kleines Demonstrationspr
 xs_check "Alt+I: the information box ($info)" info_ok
 xs_check "  with ten lines" [ "$(tr -cd '|' <<<"${info%% / *}" | wc -c)" = 9 ]
 xs_shot information
-expect_dialog "  which Return dismisses" "$info"
+CHECK_LAYOUT=1 expect_dialog "  which is open" "$info" close
 expect "  and which changes nothing" "'\$64' ro | 'Die Zahl ist gerade.' | disabled | Zahlwert"
 
 # --- Ending: Alt+S here; Alt+F4 and the title bar's close in two more runs ---
