@@ -217,6 +217,7 @@ rows=(
     "evaluated: typing, Enter and Alt+A change nothing|5 Return alt+a|'0' ro | 'Die Zahl ist gerade.' | disabled | Zahlwert"
     "Alt+E empties both fields and opens the input|alt+e|'' rw | '' | enabled | Zahlwert"
     "in the input state Alt+E empties the field; no 0 comes back|7 alt+e|'' rw | '' | enabled | Zahlwert"
+    "Alt with a capital E works alike|7 alt+shift+e|'' rw | '' | enabled | Zahlwert"
     "letters, minus and blank are refused|a minus space X|'' rw | '' | enabled | Zahlwert"
     "a fourth digit is not taken|1 2 3 4|'123' rw | '' | enabled | Zahlwert"
     "Backspace passes; 7 is odd|BackSpace BackSpace BackSpace 7 Return|'7' ro | 'Die Zahl ist ungerade.' | disabled | Zahlwert"
