@@ -23,45 +23,72 @@ template <class THandlerCall> bool Dispatch(THandlerCall&& Call) noexcept
     }
 }
 
-// Calls the meta-method MethodIndex of Receiver with the toolkit's argument array.
-void InvokeMetaMethod(QObject* Receiver, int MethodIndex, void** Arguments);
-
-// A handler method of a form: bound by the design's generated code through a pointer to the
-// member function, or found by name in the meta-object of a form that declares its handlers as
-// slots.
-template <class... TArguments> class TMethod {
+// A handler method of a form, bound by the name the design gives for a control's event: found in
+// the meta-object of a form that declares its handlers as slots, or given by the design's
+// generated code as a pointer to the member function.
+class TMethod {
 public:
+    using TCall = std::function<void(void** Arguments)>;
+
     TMethod() = default;
     TMethod(QObject* Receiver, int MethodIndex)
-        : Call([Receiver, MethodIndex](TArguments... Arguments) {
-            void* Values[] = {nullptr, &Arguments...};
-            // The form's own meta-call reaches the handler without passing through the
-            // toolkit's signal machinery, so an exception from the handler meets Dispatch first.
-            InvokeMetaMethod(Receiver, MethodIndex, Values);
-        })
+        : Receiver(Receiver)
+        , MethodIndex(MethodIndex)
     {
     }
-    template <class TForm>
-    TMethod(TForm* Form, void (TForm::*Handler)(TArguments...))
-        : Call([Form, Handler](TArguments... Arguments) { (Form->*Handler)(Arguments...); })
+    explicit TMethod(TCall Call)
+        : Call(std::move(Call))
     {
     }
 
-    explicit operator bool() const { return bool(Call); }
-    void operator()(TArguments... Arguments) const { Call(Arguments...); }
+    explicit operator bool() const { return Receiver != nullptr || Call; }
+
+protected:
+    void Invoke(void** Arguments) const;
 
 private:
-    std::function<void(TArguments...)> Call;
+    QObject* Receiver = nullptr;
+    int MethodIndex = -1;
+    TCall Call;
 };
 
-class TNotifyEvent : public TMethod<TObject*> {
+class TNotifyEvent : public TMethod {
 public:
     using TMethod::TMethod;
     static constexpr const char* Parameters = "(TObject*)";
+
+    template <class TForm>
+    TNotifyEvent(TForm* Form, void (TForm::*Handler)(TObject*))
+        : TMethod([Form, Handler](void** Arguments) {
+            (Form->*Handler)(*static_cast<TObject**>(Arguments[1]));
+        })
+    {
+    }
+
+    void operator()(TObject* Sender) const
+    {
+        void* Arguments[] = {nullptr, &Sender};
+        Invoke(Arguments);
+    }
 };
 
-class TKeyPressEvent : public TMethod<TObject*, char&> {
+class TKeyPressEvent : public TMethod {
 public:
     using TMethod::TMethod;
     static constexpr const char* Parameters = "(TObject*,char&)";
+
+    template <class TForm>
+    TKeyPressEvent(TForm* Form, void (TForm::*Handler)(TObject*, char&))
+        : TMethod([Form, Handler](void** Arguments) {
+            (Form->*Handler)(
+                *static_cast<TObject**>(Arguments[1]), *static_cast<char*>(Arguments[2]));
+        })
+    {
+    }
+
+    void operator()(TObject* Sender, char& Key) const
+    {
+        void* Arguments[] = {nullptr, &Sender, &Key};
+        Invoke(Arguments);
+    }
 };

@@ -107,6 +107,10 @@ TControl::TCreateParams TBitBtn::CreateParams() const
 
 intptr_t TBitBtn::WndProc(TMessage& Message)
 {
+    // A quick second click is a click like the first, as with the system's own push buttons; an
+    // owner-drawn one would report it as a double click instead.
+    if (Message.Msg == WM_LBUTTONDBLCLK)
+        Message.Msg = WM_LBUTTONDOWN;
     if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
         const intptr_t Result = Inherited(Message);
         Owner()->RedrawButtons();
@@ -118,9 +122,7 @@ intptr_t TBitBtn::WndProc(TMessage& Message)
 bool TBitBtn::Notify(const TMessage& Message, intptr_t& Result)
 {
     if (Message.Msg == WM_COMMAND) {
-        // An owner-drawn button reports a quick second click as a double click.
-        const unsigned Code = HIWORD(Message.WParam);
-        if (Code == BN_CLICKED || Code == BN_DOUBLECLICKED)
+        if (HIWORD(Message.WParam) == BN_CLICKED)
             Click();
         Result = 0;
         return true;
@@ -147,10 +149,17 @@ void TBitBtn::Draw(const void* ItemData)
     }
     DrawFrameControl(DC, &Bounds, DFC_BUTTON, DFCS_BUTTONPUSH | (Pushed ? DFCS_PUSHED : 0));
 
+    // The picture at the size the scale asks for: the system takes the drawing nearest to it.
     const int Glyph = Scale(GlyphSize);
-    if (!FGlyph && KindInfo(FKind).Picture)
+    if (FGlyph && FGlyphSize != Glyph) {
+        DestroyIcon(FGlyph);
+        FGlyph = nullptr;
+    }
+    if (!FGlyph && KindInfo(FKind).Picture) {
         FGlyph = static_cast<HICON>(
             LoadImageW(Instance(), KindInfo(FKind).Picture, IMAGE_ICON, Glyph, Glyph, 0));
+        FGlyphSize = Glyph;
+    }
     const std::wstring Text = Utf16(Caption());
     HGDIOBJ Previous = SelectObject(DC, FontHandle());
     RECT TextSize {0, 0, 0, 0};

@@ -41,4 +41,5 @@ private:
 
     TBitBtnKind FKind = bkCustom;
     HICON FGlyph = nullptr;
+    int FGlyphSize = 0;
 };

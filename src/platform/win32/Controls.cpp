@@ -177,33 +177,50 @@ int TControl::Scale(int Value) const
     return MulDiv(Value, FNumerator, FDenominator);
 }
 
+// Rounded down: a text a fraction larger than the design's can wrap where the design does not.
+int TControl::ScaledFontHeight() const
+{
+    return FFont.Height * FNumerator / FDenominator;
+}
+
 void TControl::CreateHandle(int Numerator, int Denominator, int Id)
 {
-    FNumerator = Numerator;
-    FDenominator = Denominator;
     const TCreateParams Params = CreateParams();
     HWND Window = CreateWindowExW(Params.ExStyle, Params.ClassName, Utf16(FCaption).c_str(),
         Params.Style | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (FEnabled ? 0 : WS_DISABLED), 0, 0,
         0, 0, FOwner->Handle(), reinterpret_cast<HMENU>(intptr_t(Id)), Instance(), nullptr);
     Subclass(Window);
+    HandleCreated();
+    ChangeScale(Numerator, Denominator);
+}
+
+void TControl::ChangeScale(int Numerator, int Denominator)
+{
+    FNumerator = Numerator;
+    FDenominator = Denominator;
+    HFONT Previous = FFontHandle;
+    FFontHandle = nullptr;
     if (FFont.Height > 0) {
         const int Style = FFont.Style;
-        FFontHandle = CreateFontW(-Scale(FFont.Height), 0, 0, 0,
+        FFontHandle = CreateFontW(-ScaledFontHeight(), 0, 0, 0,
             Style & fsBold ? FW_BOLD : FW_NORMAL, Style & fsItalic ? TRUE : FALSE, FALSE, FALSE,
             DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
             DEFAULT_PITCH | FF_DONTCARE, Utf16(FFont.Name).c_str());
-        SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(FFontHandle), FALSE);
+        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FFontHandle), TRUE);
     }
+    if (Previous)
+        DeleteObject(Previous);
     SetBounds(FLeft, FTop, FWidth, FHeight);
-    HandleCreated();
     AdjustBounds();
 }
 
 bool TControl::Notify(const TMessage& Message, intptr_t& Result)
 {
-    if (Message.Msg == WM_CTLCOLORSTATIC && !FFont.Color.IsSystem()) {
+    // Texts stand on the window's clBtnFace, in the font's colour.
+    if (Message.Msg == WM_CTLCOLORSTATIC) {
         auto* DC = reinterpret_cast<HDC>(Message.WParam);
-        SetTextColor(DC, FFont.Color.Value);
+        SetTextColor(
+            DC, FFont.Color.IsSystem() ? GetSysColor(COLOR_WINDOWTEXT) : FFont.Color.Value);
         SetBkColor(DC, GetSysColor(COLOR_BTNFACE));
         Result = reinterpret_cast<intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
         return true;

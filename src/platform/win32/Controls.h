@@ -95,6 +95,8 @@ public:
 
     // Makes the native window, scaled by Numerator / Denominator.
     void CreateHandle(int Numerator, int Denominator, int Id);
+    // Scales the window's place, size and font anew, as when the screen's pixels per inch change.
+    void ChangeScale(int Numerator, int Denominator);
 
     // A message the control's window sent its parent about itself (command, drawing, colour);
     // false leaves it to the parent's default handling.
@@ -113,6 +115,7 @@ protected:
     virtual void AdjustBounds() { }
     HFONT FontHandle() const { return FFontHandle; }
     int Scale(int Value) const;
+    int ScaledFontHeight() const;
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
 

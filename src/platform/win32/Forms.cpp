@@ -39,13 +39,16 @@ int ScreenPixelsPerInch()
     return PixelsPerInch;
 }
 
-// The platform's text height of a font: the height of its character cell.
+// The platform's text height of a font: its ascent and its descent, each rounded up. Measured at
+// 64 times the size, so that the rounding is of the font's own proportions, not of the pixels
+// the rasteriser gives a small size.
 int TextHeight(const TFont& Font)
 {
-    HFONT Handle = CreateFontW(-Font.Height, 0, 0, 0, Font.Style & fsBold ? FW_BOLD : FW_NORMAL,
-        Font.Style & fsItalic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-        Utf16(Font.Name).c_str());
+    constexpr int Precision = 64;
+    HFONT Handle = CreateFontW(-Font.Height * Precision, 0, 0, 0,
+        Font.Style & fsBold ? FW_BOLD : FW_NORMAL, Font.Style & fsItalic ? TRUE : FALSE, FALSE,
+        FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+        DEFAULT_PITCH | FF_DONTCARE, Utf16(Font.Name).c_str());
     HDC Screen = GetDC(nullptr);
     HGDIOBJ Previous = SelectObject(Screen, Handle);
     TEXTMETRICW Metrics {};
@@ -53,7 +56,8 @@ int TextHeight(const TFont& Font)
     SelectObject(Screen, Previous);
     ReleaseDC(nullptr, Screen);
     DeleteObject(Handle);
-    return Metrics.tmHeight;
+    auto Up = [](int Value) { return (Value + Precision - 1) / Precision; };
+    return Up(Metrics.tmAscent) + Up(Metrics.tmDescent);
 }
 
 bool IsLetterOrDigit(uintptr_t Key)
@@ -89,15 +93,15 @@ void TForm::Loaded()
     RegisterFormClass();
     // The screen's pixels per inch scale everything alike; a window font whose text height
     // differs from the design's scales the design once more, by the ratio of the two.
-    int Numerator = ScreenPixelsPerInch();
-    int Denominator = FPixelsPerInch;
     if (FFont.Height > 0) {
         const int Height = TextHeight(FFont);
         if (Height != FTextHeight) {
-            Numerator *= Height;
-            Denominator *= FTextHeight;
+            FTextNumerator = Height;
+            FTextDenominator = FTextHeight;
         }
     }
+    const int Numerator = ScreenPixelsPerInch() * FTextNumerator;
+    const int Denominator = FPixelsPerInch * FTextDenominator;
 
     DWORD Style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
     if (FBorderStyle == bsSizeable)
@@ -257,6 +261,10 @@ intptr_t TForm::WndProc(TMessage& Message)
         if (auto* Control = dynamic_cast<TControl*>(FromHandle(From));
             Control && Control->Notify(Message, Result))
             return Result;
+        if (Message.Msg == WM_CTLCOLORSTATIC) {
+            SetBkColor(reinterpret_cast<HDC>(Message.WParam), GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<intptr_t>(GetSysColorBrush(COLOR_BTNFACE));
+        }
         break;
     }
     case WM_ACTIVATE:
@@ -277,6 +285,19 @@ intptr_t TForm::WndProc(TMessage& Message)
             SetFocus(FSavedFocus && IsWindowEnabled(FSavedFocus) ? FSavedFocus : Handle());
         }
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a screen of other pixels per inch: the design scaled anew, in the place the
+        // system suggests.
+        const int Numerator = HIWORD(Message.WParam) * FTextNumerator;
+        const int Denominator = FPixelsPerInch * FTextDenominator;
+        for (const auto& Control : FComponents)
+            Control->ChangeScale(Numerator, Denominator);
+        const RECT& Suggested = *reinterpret_cast<const RECT*>(Message.LParam);
+        SetWindowPos(Handle(), nullptr, Suggested.left, Suggested.top,
+            Suggested.right - Suggested.left, Suggested.bottom - Suggested.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
     case WM_DESTROY:
         if (Application->MainForm() == this)
             Application->Terminate();

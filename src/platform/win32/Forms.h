@@ -65,6 +65,8 @@ private:
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
     int FHelpContext = 0;
+    // The design's scale beyond the screen's pixels per inch: the ratio of text heights.
+    int FTextNumerator = 1, FTextDenominator = 1;
     std::vector<std::unique_ptr<TControl>> FComponents;
     std::vector<TControl*> FTabOrder;
     HWND FSavedFocus = nullptr;

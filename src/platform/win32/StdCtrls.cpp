@@ -72,6 +72,39 @@ TControl::TCreateParams TGroupBox::CreateParams() const
     return {L"BUTTON", BS_GROUPBOX, 0};
 }
 
+intptr_t TGroupBox::WndProc(TMessage& Message)
+{
+    // Drawn here in full: the system's group box leaves its inside unpainted, and the window does
+    // not paint beneath its children.
+    if (Message.Msg == WM_ERASEBKGND)
+        return TRUE;
+    if (Message.Msg != WM_PAINT)
+        return TControl::WndProc(Message);
+    PAINTSTRUCT Paint;
+    HDC DC = BeginPaint(Handle(), &Paint);
+    RECT Client;
+    GetClientRect(Handle(), &Client);
+    FillRect(DC, &Client, GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ Previous = SelectObject(DC, FontHandle());
+    const std::wstring Text = Utf16(Caption());
+    RECT TextSize {0, 0, 0, 0};
+    DrawTextW(
+        DC, Text.c_str(), int(Text.size()), &TextSize, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    RECT Frame = Client;
+    Frame.top = TextSize.bottom / 2;
+    DrawEdge(DC, &Frame, EDGE_ETCHED, BF_RECT);
+    const int Indent = Scale(8);
+    RECT TextBounds {Indent, 0, Indent + TextSize.right + Scale(4), TextSize.bottom};
+    FillRect(DC, &TextBounds, GetSysColorBrush(COLOR_BTNFACE));
+    TextBounds.left += Scale(2);
+    SetBkMode(DC, TRANSPARENT);
+    SetTextColor(DC, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextW(DC, Text.c_str(), int(Text.size()), &TextBounds, DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(DC, Previous);
+    EndPaint(Handle(), &Paint);
+    return 0;
+}
+
 // --- TEdit ---
 
 TControl::TCreateParams TEdit::CreateParams() const

@@ -34,6 +34,7 @@ public:
 
 protected:
     TCreateParams CreateParams() const override;
+    intptr_t WndProc(TMessage& Message) override;
 };
 
 // A one-line edit field. Every typed character is offered to OnKeyPress first, as the
