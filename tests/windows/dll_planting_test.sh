@@ -40,7 +40,7 @@ downloads=$xs_dir/Downloads
 mkdir -p "$downloads"
 cp "$app" "$planted" "$naive" "$downloads/"
 marker=$downloads/planted-dll-loaded.txt
-export WINEDLLOVERRIDES="$WINE_CRASH_OVERRIDES;uxtheme=n,b"
+export WINEDLLOVERRIDES="$WINE_OVERRIDES;uxtheme=n,b"
 
 ws_start "$probe"
 # Started as from a file manager: the working folder is the program's own.

@@ -4,10 +4,19 @@
 # shellcheck shell=bash
 
 # No Mono or Gecko installer prompts; winedbg disabled, so a crash ends the process at once with
-# a non-zero exit code instead of opening a dialog and hanging (ShowCrashDialog=0 would exit 0).
-WINE_CRASH_OVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-export WINEDEBUG=-all WINEDLLOVERRIDES=$WINE_CRASH_OVERRIDES WINEARCH=win64
+# a non-zero exit code instead of opening a dialog and hanging (ShowCrashDialog=0 would exit 0);
+# no menu entries or file types written to the desktop's settings. Entries are separated by ";"
+# (with "," winedbg still opens its dialog).
+WINE_OVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
+export WINEDEBUG=-all WINEDLLOVERRIDES=$WINE_OVERRIDES WINEARCH=win64
 unset WINESERVER WINELOADER
+
+# wine_isolate DIR: HOME and the temporary folder (where the wineserver keeps its socket) in DIR,
+# so nothing of ours lands in the user's home or is left in the shared temporary folder.
+wine_isolate() {
+    export HOME=$1/home TMPDIR=$1/tmp
+    mkdir -p "$HOME" "$TMPDIR"
+}
 
 # wine_make_prefix DIR: a fresh prefix in DIR, with the fonts that Debian's wine leaves out of it
 # (Tahoma, and the symbols of the title-bar buttons).

@@ -6,15 +6,18 @@ set -euo pipefail
 # shellcheck source=wine_env.sh
 source "$(dirname "$0")/wine_env.sh"
 dir=$2
+wine_isolate "$dir.run"
 case $1 in
 create)
     wine_stop_prefix "$dir"
     rm -rf "$dir"
     wine_make_prefix "$dir"
+    wine_stop_prefix "$dir"
+    rm -rf "$dir.run"
     ;;
 remove)
     wine_stop_prefix "$dir"
-    rm -rf "$dir"
+    rm -rf "$dir" "$dir.run"
     ;;
 *)
     echo "usage: $0 create|remove DIR" >&2

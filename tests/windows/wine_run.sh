@@ -10,6 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/wine_env.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zarvel-wine.XXXXXX")
+wine_isolate "$work"
 export WINEPREFIX=$work/prefix
 cleanup() {
     wine_stop_prefix "$WINEPREFIX"

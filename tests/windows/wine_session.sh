@@ -13,6 +13,7 @@ source "$WS_HERE/../blackbox/xsession.sh"
 # shellcheck source=wine_env.sh
 source "$WS_HERE/wine_env.sh"
 
+wine_isolate "$xs_dir"
 export WINEPREFIX=$xs_dir/prefix
 ws_probe_exe=
 
