@@ -1,7 +1,8 @@
 // Reads back, from inside the same wine prefix, what another program's windows show: every visible
 // top-level window and its controls, one line each, as tab-separated key=value fields.
 //
-//   top    hwnd= title= class= enabled= active= x= y= w= h= (client area, screen coordinates)
+//   top    hwnd= title= class= enabled= active= focus_on_top= x= y= w= h= (client area, screen
+//          coordinates) sizeable= minimizebox= maximizebox= maximized=
 //   ctl    top= key= class= id= text= x= y= w= h= (relative to the top window's client area)
 //          visible= enabled= readonly= default= focus= [sel=START,END for edit fields]
 //   screen w= h=
@@ -111,11 +112,14 @@ void PrintTop(HWND Top)
     GetClientRect(Top, &client);
     POINT origin = {0, 0};
     ClientToScreen(Top, &origin);
+    const LONG style = GetWindowLongW(Top, GWL_STYLE);
     std::printf("top\thwnd=%p\ttitle=%s\tclass=%s\tenabled=%d\tactive=%d\tfocus_on_top=%d\t"
-                "x=%ld\ty=%ld\tw=%ld\th=%ld\n",
+                "x=%ld\ty=%ld\tw=%ld\th=%ld\tsizeable=%d\tminimizebox=%d\tmaximizebox=%d\t"
+                "maximized=%d\n",
         static_cast<void*>(Top), TextOf(Top).c_str(), Escaped(ClassOf(Top)).c_str(),
         IsWindowEnabled(Top) ? 1 : 0, gui.hwndActive == Top ? 1 : 0, gui.hwndFocus == Top ? 1 : 0,
-        origin.x, origin.y, client.right, client.bottom);
+        origin.x, origin.y, client.right, client.bottom, style & WS_THICKFRAME ? 1 : 0,
+        style & WS_MINIMIZEBOX ? 1 : 0, style & WS_MAXIMIZEBOX ? 1 : 0, IsZoomed(Top) ? 1 : 0);
 
     std::vector<HWND> children;
     EnumChildWindows(Top, CollectChild, LPARAM(&children));

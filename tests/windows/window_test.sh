@@ -195,6 +195,31 @@ xs_check "the 0 is selected at the start" [ "$(ws_field "${ctl[Edit1]}" sel)" = 
 xs_check "the output field is read-only" [ "$(ws_field "${ctl[Edit2]}" readonly)" = 1 ]
 expect "first state" "'0' rw | '' | enabled | Zahlwert"
 
+# --- A fixed border, and maximising from the system menu (Alt+Space), as a keyboard user does ---
+frame_is_fixed() {
+    [ "$(ws_field "$top" sizeable),$(ws_field "$top" minimizebox),$(ws_field "$top" maximizebox)" = 0,1,1 ]
+}
+xs_check "a fixed border with minimise and maximise buttons" frame_is_fixed
+places() {
+    local key
+    for key in "${!ctl[@]}"; do echo "$key $(ws_field "${ctl[$key]}" x),$(ws_field "${ctl[$key]}" y)"; done | sort
+}
+designed=$(places)
+maximised_is() { read_main && [ "$(ws_field "$top" maximized)" = "$1" ]; }
+keys alt+space x
+if xs_poll 3 maximised_is 1; then
+    client="$(ws_field "$top" w)x$(ws_field "$top" h)"
+    grown() { [ "$(ws_field "$top" w)" -gt 241 ] && [ "$(ws_field "$top" h)" -gt 378 ]; }
+    xs_check "maximised, the client area grows to $client" grown
+    xs_check "  and the controls keep their places" [ "$(places)" = "$designed" ]
+else
+    xs_fail "Alt+Space, X did not maximise the window"
+fi
+keys alt+space r
+restored() { maximised_is 0 && [ "$(ws_field "$top" w)x$(ws_field "$top" h)" = 241x378 ]; }
+xs_check "Alt+Space, R restores it" xs_poll 3 restored
+expect "  with the state as it was" "'0' rw | '' | enabled | Zahlwert"
+
 # --- Tab order: a full cycle forwards, one step back ---
 order=
 last=Zahlwert
