@@ -30,11 +30,14 @@ wine_make_prefix() {
 }
 
 # wine_copy_prefix TEMPLATE DIR: a private copy of a prefix made before (much quicker than a new
-# one); makes a new one when there is no template.
+# one); makes a new one when there is no template. Nine tenths of a prefix are wine's DLLs in
+# system32, which nothing writes to: those are hard links to the template's, the rest is copied.
 wine_copy_prefix() {
-    local template=$1 dir=$2
+    local template=$1 dir=$2 dlls=drive_c/windows/system32
     if [ -n "$template" ] && [ -f "$template/system.reg" ]; then
-        cp -a --reflink=auto "$template" "$dir"
+        mkdir -p "$dir"
+        tar -C "$template" --exclude="./$dlls" -cf - . | tar -C "$dir" -xf -
+        cp -al "$template/$dlls" "$dir/$dlls"
     else
         wine_make_prefix "$dir"
     fi
