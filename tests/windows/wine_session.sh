@@ -18,7 +18,7 @@ export WINEPREFIX=$xs_dir/prefix
 ws_probe_exe=
 
 # The prefix's processes end before the X server does, so none of them is left behind talking to
-# a display that has gone; the 700 MB prefix goes even when the logs are kept.
+# a display that has gone; the prefix (hundreds of MB) goes even when the logs are kept.
 ws_cleanup() {
     local rc=$?
     wine_stop_prefix "$WINEPREFIX"
@@ -35,8 +35,8 @@ ws_start_wm() {
     xs_poll 15 xs_wm_is Openbox || xs_die "openbox did not come up"
 }
 
-# ws_start PROBE.EXE: X server, window manager, prefix; the prefix's wineserver is started with
-# the display known, so its desktop process belongs to this X server.
+# ws_start PROBE.EXE: the prefix, X server and window manager, before any wine process starts:
+# the first one starts the prefix's desktop process on this X server.
 ws_start() {
     ws_probe_exe=$1
     wine_copy_prefix "${ZARVEL_WINE_TEMPLATE:-}" "$WINEPREFIX" || xs_die "could not make a wine prefix"
@@ -51,9 +51,9 @@ ws_probe() {
 
 # ws_field LINE NAME: the value of field NAME in one line of the probe's output.
 ws_field() {
-    local line=$1 name=$2 field
-    local IFS=$'\t'
-    for field in $line; do
+    local name=$2 field fields
+    IFS=$'\t' read -r -a fields <<<"$1"
+    for field in "${fields[@]}"; do
         [ "${field%%=*}" != "$name" ] || { printf '%s' "${field#*=}"; return 0; }
     done
     return 1
