@@ -169,6 +169,8 @@ void PrintTop(HWND Top)
 
 int wmain(int argc, wchar_t** argv)
 {
+    // Coordinates as the screen has them, at whatever pixels per inch it is set to.
+    SetProcessDPIAware();
     std::vector<HWND> tops;
     EnumWindows(CollectTop, LPARAM(&tops));
     for (HWND top : tops) {
