@@ -21,8 +21,10 @@ ws_probe_exe=
 # a display that has gone; the prefix (hundreds of MB) goes even when the logs are kept.
 ws_cleanup() {
     local rc=$?
+    set +e
     wine_stop_prefix "$WINEPREFIX"
     rm -rf "$WINEPREFIX"
+    # xs_cleanup reads the exit status as it starts.
     (exit "$rc")
     xs_cleanup
 }
