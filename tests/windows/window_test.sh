@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program's whole job under wine, on an X server of its own with openbox, driven by
 # real key presses and clicks (xdotool) and read back from inside the prefix by our probe: the
-# window's controls and first state, the handlers' state table, the number field's filter, the
-# dialogs and the error report, the tab order, access keys with and without Alt, and the three
-# ways to close, each with exit code 0.
+# window's controls, frame and first state, maximising, the tab order, the handlers' state table
+# with the number field's filter and access keys with and without Alt, the focus resting on the
+# window, pasted text, the dialogs and the error report (texts, layout, modality, dismissal),
+# and the three ways to close, each with exit code 0.
 # Usage: window_test.sh pZarvel.exe probe.exe
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
