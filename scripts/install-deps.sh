@@ -16,7 +16,8 @@ packages=(
   qt6-wayland weston sway wl-clipboard jq
   hyperfine valgrind
   appstream desktop-file-utils dpkg-dev file
-  python3 g++-mingw-w64-x86-64-posix
+  python3 g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
+  libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
 )
 
 missing=()

@@ -17,6 +17,11 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan
 
+step "Windows build and tests under wine"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+ctest --preset windows
+
 step "Fuzzing the conversion for ${FUZZ_SECONDS:=30} seconds"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
