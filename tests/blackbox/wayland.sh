@@ -73,6 +73,12 @@ wl_start_sway() {
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         chmod 755 "$wl_run" "$dir"
         chown 65534:65534 "$dir/run"
+        # wlroots shares its buffers through /dev/shm; where that is not open to the user (a
+        # chroot that binds /dev without its tmpfs), sway gets a private one.
+        if ! "${as_user[@]}" test -w /dev/shm; then
+            as_user=(unshare --mount -- sh -c
+                'mount -t tmpfs -o mode=1777 tmpfs /dev/shm && exec "$0" "$@"' "${as_user[@]}")
+        fi
     fi
     env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$dir" XDG_RUNTIME_DIR="$dir/run" LANG=C.UTF-8 \
         WLR_BACKENDS=x11 WLR_RENDERER=pixman "${as_user[@]}" sway -c "$dir/config" \
