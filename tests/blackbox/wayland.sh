@@ -76,8 +76,9 @@ wl_start_sway() {
         # wlroots shares its buffers through /dev/shm; where that is not open to the user (a
         # chroot that binds /dev without its tmpfs), sway gets a private one.
         if ! "${as_user[@]}" test -w /dev/shm; then
-            as_user=(unshare --mount -- sh -c
-                'mount -t tmpfs -o mode=1777 tmpfs /dev/shm && exec "$0" "$@"' "${as_user[@]}")
+            as_user=(unshare --mount --propagation unchanged -- sh -c
+                'mount --make-rprivate /dev && mount -t tmpfs -o mode=1777 tmpfs /dev/shm &&
+                 exec "$0" "$@"' "${as_user[@]}")
         fi
     fi
     env -i PATH="$PATH" DISPLAY="$DISPLAY" HOME="$dir" XDG_RUNTIME_DIR="$dir/run" LANG=C.UTF-8 \
