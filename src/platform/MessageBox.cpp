@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/WindowFrame.h"
+
 namespace {
 
 constexpr int IconSize = 32;
@@ -70,7 +72,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     Layout->addWidget(Ok, 1, 0, 1, 2, Qt::AlignHCenter);
 
     Box.adjustSize();
-    Box.move(Screen.center() - Box.rect().center());
+    MoveFrameToCentre(Box, Screen);
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();
 }
