@@ -13,6 +13,9 @@ packages=(
   xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   hyperfine valgrind
+  # the window managers of the matrix test, and the D-Bus session they want
+  xfwm4 metacity marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze
+  icewm fluxbox fvwm i3-wm dbus-x11
   appstream desktop-file-utils dpkg-dev file
 )
 

@@ -246,6 +246,7 @@ bool TForm::event(QEvent* Event)
 void TForm::setVisible(bool Visible)
 {
     if (Visible && !FPositioned) {
+        OfferIcons(*this);
         if (FBorderStyle == bsSingle)
             PrepareSingleBorder();
         if (FPosition == poScreenCenter)

@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMargins>
+#include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QThread>
 #include <QWidget>
@@ -13,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 #include <xcb/xcb.h>
@@ -66,9 +71,17 @@ xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
     return Result;
 }
 
+// The window's native window, created if need be. Not by winId(), which would make every child
+// control a native window of its own too.
 xcb_window_t Id(const QWidget& Window)
 {
-    return static_cast<xcb_window_t>(Window.winId());
+    if (!Window.testAttribute(Qt::WA_WState_Created)) {
+        struct TCreate : QWidget {
+            static void Create(QWidget& W) { (W.*&TCreate::create)(0, true, true); }
+        };
+        TCreate::Create(const_cast<QWidget&>(Window));
+    }
+    return static_cast<xcb_window_t>(Window.internalWinId());
 }
 
 std::vector<uint32_t> Property(
@@ -98,11 +111,18 @@ bool Contains(const std::vector<uint32_t>& Atoms, xcb_atom_t Sought)
 
 // The frame the window manager will draw, asked for before the window is mapped. Without a
 // window manager there is no frame and nobody to answer.
-QMargins FrameExtents(xcb_connection_t* C, xcb_window_t Window)
+std::optional<QMargins> Margins(const std::vector<uint32_t>& Extents)
+{
+    if (Extents.size() != 4)
+        return std::nullopt;
+    return QMargins(int(Extents[0]), int(Extents[2]), int(Extents[1]), int(Extents[3]));
+}
+
+std::optional<QMargins> FrameExtents(xcb_connection_t* C, xcb_window_t Window)
 {
     const xcb_window_t RootWindow = Root(C, Window);
     if (Property(C, RootWindow, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty())
-        return {};
+        return QMargins();
     xcb_client_message_event_t Request {};
     Request.response_type = XCB_CLIENT_MESSAGE;
     Request.format = 32;
@@ -114,14 +134,59 @@ QMargins FrameExtents(xcb_connection_t* C, xcb_window_t Window)
     xcb_flush(C);
     const QDeadlineTimer Deadline(FrameExtentsWaitMs);
     do {
-        const std::vector<uint32_t> Extents =
-            Property(C, Window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
-        if (Extents.size() == 4)
-            return QMargins(int(Extents[0]), int(Extents[2]), int(Extents[1]), int(Extents[3]));
+        if (const auto Frame =
+                Margins(Property(C, Window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL)))
+            return Frame;
         QThread::msleep(2);
     } while (!Deadline.hasExpired());
-    return {};
+    return std::nullopt;
 }
+
+QPoint CentredClient(const QSize& Client, const QMargins& Frame, const QRect& Area)
+{
+    const QSize Outer = Client.grownBy(Frame);
+    return {Area.x() + (Area.width() - Outer.width()) / 2 + Frame.left(),
+        Area.y() + (Area.height() - Outer.height()) / 2 + Frame.top()};
+}
+
+// For a window manager that does not answer the request: the window is centred once its frame
+// is known, right after it is mapped.
+class TLateCentring : public QObject, public QAbstractNativeEventFilter {
+public:
+    TLateCentring(QWidget& Window, const QRect& Area)
+        : QObject(&Window)
+        , FWindow(Window)
+        , FArea(Area)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TLateCentring() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override
+    {
+        if (EventType != "xcb_generic_event_t")
+            return false;
+        const auto* Notify = static_cast<const xcb_property_notify_event_t*>(Message);
+        xcb_connection_t* C = Connection();
+        if ((Notify->response_type & 0x7f) != XCB_PROPERTY_NOTIFY ||
+            Notify->window != Id(FWindow) || Notify->atom != Atom(C, "_NET_FRAME_EXTENTS"))
+            return false;
+        const auto Frame =
+            Margins(Property(C, Notify->window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL));
+        if (!Frame)
+            return false;
+        const QPoint Client = CentredClient(FWindow.size(), *Frame, FArea);
+        const uint32_t Values[] = {uint32_t(Client.x()), uint32_t(Client.y())};
+        xcb_configure_window(C, Notify->window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Values);
+        xcb_flush(C);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget& FWindow;
+    QRect FArea;
+};
 
 } // namespace
 
@@ -142,11 +207,40 @@ void ShowSingleBorder(QWidget& Window)
 void MoveFrameToCentre(QWidget& Window, const QRect& Area)
 {
     xcb_connection_t* C = Connection();
-    const QMargins Frame = C ? FrameExtents(C, Id(Window)) : QMargins();
-    const QSize Outer = Window.size().grownBy(Frame);
+    if (!C) {
+        Window.move(Area.center() - Window.rect().center());
+        return;
+    }
+    const std::optional<QMargins> Frame = FrameExtents(C, Id(Window));
+    if (!Frame)
+        new TLateCentring(Window, Area);
     // The window exists already, so the toolkit places its client area, not its frame.
-    Window.move(Area.x() + (Area.width() - Outer.width()) / 2 + Frame.left(),
-        Area.y() + (Area.height() - Outer.height()) / 2 + Frame.top());
+    Window.move(CentredClient(Window.size(), Frame.value_or(QMargins()), Area));
+}
+
+void OfferIcons(QWidget& Window)
+{
+    xcb_connection_t* C = Connection();
+    if (!C)
+        return;
+    const QIcon Icon = Window.windowIcon();
+    std::vector<uint32_t> Data;
+    for (const QSize& Size : Icon.availableSizes()) {
+        const QImage Image =
+            Icon.pixmap(Size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (Image.size() != Size)
+            continue;
+        Data.push_back(uint32_t(Size.width()));
+        Data.push_back(uint32_t(Size.height()));
+        for (int Y = 0; Y < Image.height(); ++Y) {
+            const auto* Line = reinterpret_cast<const uint32_t*>(Image.constScanLine(Y));
+            Data.insert(Data.end(), Line, Line + Image.width());
+        }
+    }
+    if (Data.empty())
+        return;
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Atom(C, "_NET_WM_ICON"),
+        XCB_ATOM_CARDINAL, 32, uint32_t(Data.size()), Data.data());
 }
 
 TOfferedActions OfferedActions(const QWidget& Window)

@@ -18,6 +18,10 @@ void ShowSingleBorder(QWidget& Window);
 // it, is centred on Area.
 void MoveFrameToCentre(QWidget& Window, const QRect& Area);
 
+// Offers the window manager every drawn size of the window's icon, pixel for pixel: the toolkit
+// would scale them by the screen's scale factor.
+void OfferIcons(QWidget& Window);
+
 struct TOfferedActions {
     bool Known = false;
     bool Resize = false;

@@ -114,6 +114,13 @@ maximises() {
     return 1
 }
 
+# openbox maximises only windows it may resize; the fixed size comes first.
+maximise_refused() {
+    ! xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE || return 1
+    wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+    wm_caught_up && client_size_is "$CLIENT_W" "$CLIENT_H"
+}
+
 ends_with_code_0() {
     xs_wait_exit 10
     xs_log "# exit code: $xs_exit_code"
@@ -151,7 +158,8 @@ xs_check "window opens centred on the screen" centred
 xs_check "_MOTIF_WM_HINTS allow move, minimise, maximise and close" motif_functions_ok
 xs_check "WM_CLASS is that of pzarvel" wm_class_is_pzarvel
 xs_check "dragging the frame's corner leaves the size as it is" keeps_its_size
-xs_check "maximising fills the screen's work area" maximises
+xs_check "openbox offers no maximise for the fixed size, and a request keeps it" \
+    maximise_refused
 xs_shot maximised
 xs_keys "$win" alt+s
 xs_check "Alt+S ends the program with exit code 0" ends_with_code_0
