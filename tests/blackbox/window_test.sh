@@ -42,9 +42,8 @@ centred() {
     (( ${dx#-} <= (l > r ? l : r) + 1 && ${dy#-} <= (t > b ? t : b) + 1 ))
 }
 
-# Moving, minimising, maximising and closing are offered to the window manager. Whether
-# resizing is offered too is not asserted: openbox maximises only windows whose hints allow
-# resizing, so the program keeps its size itself (see keeps_its_size).
+# Moving, minimising, maximising and closing are offered to the window manager, resizing is
+# not; what each manager makes of that is wm_test.sh's matter.
 motif_functions_ok() {
     local flags functions allowed
     read -r flags functions _ <<<"$(xs_prop_numbers "$win" _MOTIF_WM_HINTS)"
@@ -89,29 +88,6 @@ wm_class_is_pzarvel() {
     class=$(xprop -id "$win" WM_CLASS | sed -n 's/^WM_CLASS[^=]*= *//p')
     xs_log "# WM_CLASS = $class"
     [[ "${class,,}" =~ ^\"[^\"]*\",\ \"pzarvel\"$ ]]
-}
-
-# Frame and client cover the work area; the client is no larger than it. (A manager may push
-# a maximised window's outer borders off the screen.) Sets "frame" for the message.
-fills_work_area() {
-    local wx wy ww wh x y w h l r t b
-    read -r wx wy ww wh _ <<<"$(xs_prop_numbers root _NET_WORKAREA)"
-    x=$(xs_wininfo "$win" 'Absolute upper-left X')
-    y=$(xs_wininfo "$win" 'Absolute upper-left Y')
-    w=$(xs_wininfo "$win" Width)
-    h=$(xs_wininfo "$win" Height)
-    read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
-    frame="$((x - l)),$((y - t)) $((w + l + r))x$((h + t + b)), client ${w}x$h"
-    (( x - l <= wx && y - t <= wy && x + w + r >= wx + ww && y + h + b >= wy + wh )) &&
-        (( w <= ww && h <= wh ))
-}
-
-maximises() {
-    wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-    xs_poll 5 fills_work_area && return 0
-    xs_log "# frame at $frame, work area $(xs_prop_numbers root _NET_WORKAREA | cut -d' ' -f1-4);" \
-        "the window manager offers: $(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | sed 's/^[^=]*= *//')"
-    return 1
 }
 
 # openbox maximises only windows it may resize; the fixed size comes first.
