@@ -56,8 +56,15 @@ start_dbus() {
     eval "$(dbus-launch --sh-syntax)" >/dev/null
     xs_dbus_pid=$DBUS_SESSION_BUS_PID
 }
-end_dbus() { [ -z "$xs_dbus_pid" ] || kill "$xs_dbus_pid" 2>/dev/null || true; }
-trap 'rc=$?; end_dbus; (exit $rc); xs_cleanup' EXIT
+# xsession.sh's clean-up reads the exit status, so it is handed on.
+wm_cleanup() {
+    local rc=$?
+    [ -z "$xs_dbus_pid" ] || kill "$xs_dbus_pid" 2>/dev/null || true
+    set +e
+    (exit "$rc")
+    xs_cleanup
+}
+trap wm_cleanup EXIT
 
 start_wm() {
     "${start[@]}" >"$xs_dir/wm.log" 2>&1 &
