@@ -72,7 +72,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     Layout->addWidget(Ok, 1, 0, 1, 2, Qt::AlignHCenter);
 
     Box.adjustSize();
-    MoveFrameToCentre(Box, Screen);
+    MoveFrameToCentre(Box, QGuiApplication::primaryScreen()->geometry());
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();
 }

@@ -21,9 +21,8 @@ CLIENT_H=378
 # What each manager is and does with this window. grab: where its resize handle is, as an offset
 # from the frame's lower right corner (f) or the client's (c); keyresize: its keyboard resize
 # binding; maximise: fills (offered, fills the work area), none (not offered for a fixed size),
-# keeps (offered, but moves the fixed window without growing it), tiled (placed by tiling);
-# boxes: centred, or placed (the manager places message boxes by a policy of its own).
-grab=f-1 keyresize='' maximise=fills boxes=centred
+# keeps (offered, but moves the fixed window without growing it), tiled (placed by tiling).
+grab=f-1 keyresize='' maximise=fills
 case $wm in
 openbox) start=(openbox --sm-disable) name=Openbox maximise=none ;;
 xfwm4) start=(xfwm4 --replace --sm-client-disable --compositor=off) name=Xfwm4 grab=c1 \
@@ -35,9 +34,9 @@ marco) start=(marco --replace --sm-disable) name="Metacity (Marco)" keyresize=al
 mutter) start=(mutter --x11 --replace --sm-disable) name=Mutter grab=f2 keyresize=alt+F8 \
     maximise=none ;;
 kwin) start=(kwin_x11 --replace) name=KWin grab=f2 keyresize=alt+F8 maximise=none ;;
-icewm) start=(icewm) name=IceWM boxes=placed ;;
-fluxbox) start=(fluxbox) name=Fluxbox boxes=placed ;;
-fvwm) start=(fvwm) name=FVWM maximise=keeps boxes=placed ;;
+icewm) start=(icewm) name=IceWM ;;
+fluxbox) start=(fluxbox) name=Fluxbox ;;
+fvwm) start=(fvwm) name=FVWM maximise=keeps ;;
 i3)
     # The stock configuration drags floating windows with Alt, which the program's keys need.
     printf 'floating_modifier Mod4\nfont pango:monospace 8\n' >"$xs_dir/i3.conf"
@@ -230,12 +229,8 @@ box_leaves_nothing_behind() {
     pointer_over_window
     xs_keys "$win" alt+i || return 1
     xs_poll 5 box_shown || { xs_log "# no box '$BOX_CAPTION'"; return 1; }
-    if [ "$maximise" = tiled ]; then
-        :
-    elif [ "$boxes" = centred ]; then
+    if [ "$maximise" != tiled ]; then
         xs_check "the box's frame is centred on the screen ($1)" frame_centred "$box_window"
-    else
-        frame_centred "$box_window" || xs_log "# $wm places the box itself"
     fi
     xs_shot "box-$1"
     xs_keys "$box_window" Return || return 1
