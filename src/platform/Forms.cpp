@@ -60,6 +60,9 @@ bool IsReturn(int Key)
     return Key == Qt::Key_Return || Key == Qt::Key_Enter;
 }
 
+// How long a window manager may take to show what it offers for a window given a fixed size.
+constexpr int FixedSizeSettleMs = 500;
+
 bool IsLetterOrDigit(int Key)
 {
     return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9);
@@ -265,8 +268,9 @@ void TForm::PrepareSingleBorder()
 
 // Some window managers let the user resize whatever the border asks for; a fixed size takes that
 // away, and with it their maximise, which they offer only to windows that can grow. A window
-// manager that still offers to maximise the fixed window cannot make it fill the screen, so there
-// the window stays resizable and the form undoes every other size instead.
+// manager that still offers to maximise the fixed window, even some time after it was fixed,
+// cannot make it fill the screen, so there the window stays resizable and the form undoes every
+// other size instead.
 void TForm::AdaptSizeHints()
 {
     const TOfferedActions Offered = OfferedActions(*this);
@@ -275,7 +279,11 @@ void TForm::AdaptSizeHints()
     if (!FSizeFixed && !FSizeFixTried && Offered.Resize) {
         FSizeFixed = FSizeFixTried = true;
         setMaximumSize(FDesignSize);
-    } else if (FSizeFixed && !Offered.Resize && Offered.Maximize) {
+        QTimer::singleShot(FixedSizeSettleMs, this, [this] {
+            FSizeFixSettled = true;
+            AdaptSizeHints();
+        });
+    } else if (FSizeFixed && Offered.Maximize && (FSizeFixSettled || !Offered.Resize)) {
         FSizeFixed = false;
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }

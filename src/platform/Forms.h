@@ -73,6 +73,7 @@ private:
     int FSizeRequests = 0;
     bool FSizeFixed = false;
     bool FSizeFixTried = false;
+    bool FSizeFixSettled = false;
 };
 
 class QApplication;

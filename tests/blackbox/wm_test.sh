@@ -21,7 +21,7 @@ CLIENT_H=378
 # What each manager is and does with this window. grab: where its resize handle is, as an offset
 # from the frame's lower right corner (f) or the client's (c); keyresize: its keyboard resize
 # binding; maximise: fills (offered, fills the work area), none (not offered for a fixed size),
-# keeps (offered, but moves the fixed window without growing it), tiled (placed by tiling).
+# tiled (placed by tiling).
 grab=f-1 keyresize='' maximise=fills
 case $wm in
 openbox) start=(openbox --sm-disable) name=Openbox maximise=none ;;
@@ -36,7 +36,7 @@ mutter) start=(mutter --x11 --replace --sm-disable) name=Mutter grab=f2 keyresiz
 kwin) start=(kwin_x11 --replace) name=KWin grab=f2 keyresize=alt+F8 maximise=none ;;
 icewm) start=(icewm) name=IceWM ;;
 fluxbox) start=(fluxbox) name=Fluxbox ;;
-fvwm) start=(fvwm) name=FVWM maximise=keeps ;;
+fvwm) start=(fvwm) name=FVWM ;;
 i3)
     # The stock configuration drags floating windows with Alt, which the program's keys need.
     printf 'floating_modifier Mod4\nfont pango:monospace 8\n' >"$xs_dir/i3.conf"
@@ -177,14 +177,6 @@ no_maximise_keeps_size() {
     wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 }
 
-# Offered, but the manager only moves the fixed window; restoring brings it back.
-maximise_keeps_size() {
-    wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-    size_holds "${CLIENT_W}x$CLIENT_H" || { report_size; return 1; }
-    wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
-    size_holds "${CLIENT_W}x$CLIENT_H"
-}
-
 wm_state_is() { xprop -id "$win" WM_STATE | grep -q "window state: $1"; }
 
 minimises_and_restores() {
@@ -264,7 +256,6 @@ case $maximise in
 fills) xs_check "maximising fills the work area and restoring gives the design" \
     maximises_and_restores ;;
 none) xs_check "maximising is not offered, and a request keeps the size" no_maximise_keeps_size ;;
-keeps) xs_check "maximising keeps the fixed size" maximise_keeps_size ;;
 esac
 if [ "$maximise" != tiled ]; then
     xs_check "minimising and restoring bring back the window" minimises_and_restores
