@@ -34,7 +34,7 @@ marco) start=(marco --replace --sm-disable) name="Metacity (Marco)" keyresize=al
 mutter) start=(mutter --x11 --replace --sm-disable) name=Mutter grab=f2 keyresize=alt+F8 \
     maximise=none ;;
 kwin) start=(kwin_x11 --replace) name=KWin grab=f2 keyresize=alt+F8 maximise=none ;;
-icewm) start=(icewm) name=IceWM ;;
+icewm) start=(icewm) name=IceWM keyresize=alt+F8 ;;
 fluxbox) start=(fluxbox) name=Fluxbox ;;
 fvwm) start=(fvwm) name=FVWM ;;
 i3)
