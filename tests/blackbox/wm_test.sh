@@ -35,7 +35,13 @@ mutter) start=(mutter --x11 --replace --sm-disable) name=Mutter grab=f2 keyresiz
     maximise=none ;;
 kwin) start=(kwin_x11 --replace) name=KWin grab=f2 keyresize=alt+F8 maximise=none ;;
 icewm) start=(icewm) name=IceWM keyresize=alt+F8 ;;
-fluxbox) start=(fluxbox) name=Fluxbox ;;
+fluxbox)
+    # Without a wallpaper setter its style's background ends in a message window.
+    mkdir -p "$HOME/.fluxbox"
+    printf 'background: none\n' >"$HOME/.fluxbox/overlay"
+    printf 'session.styleOverlay: %s\n' "$HOME/.fluxbox/overlay" >"$HOME/.fluxbox/init"
+    start=(fluxbox) name=Fluxbox
+    ;;
 fvwm) start=(fvwm) name=FVWM ;;
 i3)
     # The stock configuration drags floating windows with Alt, which the program's keys need.
@@ -55,11 +61,20 @@ start_dbus() {
     eval "$(dbus-launch --sh-syntax)" >/dev/null
     xs_dbus_pid=$DBUS_SESSION_BUS_PID
 }
-# xsession.sh's clean-up reads the exit status, so it is handed on.
+wm_gone() { ! kill -0 "$xs_wm_pid" 2>/dev/null; }
+
+# xsession.sh's clean-up reads the exit status, so it is handed on. Some managers (fluxbox)
+# at times ignore the first request to end.
 wm_cleanup() {
     local rc=$?
-    [ -z "$xs_dbus_pid" ] || kill "$xs_dbus_pid" 2>/dev/null || true
     set +e
+    if [ -n "$xs_wm_pid" ]; then
+        kill "$xs_wm_pid" 2>/dev/null
+        xs_poll 2 wm_gone || kill -KILL "$xs_wm_pid" 2>/dev/null
+        wait "$xs_wm_pid" 2>/dev/null
+        xs_wm_pid=
+    fi
+    [ -z "$xs_dbus_pid" ] || kill "$xs_dbus_pid" 2>/dev/null
     (exit "$rc")
     xs_cleanup
 }
