@@ -15,6 +15,9 @@ packages=(
   x11-xkb-utils ibus ibus-m17n dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
   qt6-wayland weston sway wl-clipboard jq
   hyperfine valgrind
+  # the window managers of the matrix test, and the D-Bus session they want
+  xfwm4 metacity marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze
+  icewm fluxbox fvwm i3-wm dbus-x11
   appstream desktop-file-utils dpkg-dev file
   python3 g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3

@@ -169,11 +169,11 @@ void TApplication::Initialize()
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
     // A Wayland compositor matches the window to its desktop entry (and that entry's icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
-    // Both drawings, each with its size, so that the window manager is offered the larger one at
-    // every scale factor; the toolkit would add it by itself only from a ratio of 2 on.
+    // Every size drawn, so that the window manager, task switchers and docks need not scale.
     QIcon Icon;
     Icon.addFile(QStringLiteral(":/icons/MAINICON.png"), QSize(32, 32));
-    Icon.addFile(QStringLiteral(":/icons/MAINICON@2x.png"), QSize(64, 64));
+    for (int Size : {48, 64, 128})
+        Icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(Size), QSize(Size, Size));
     QApplication::setWindowIcon(Icon);
     LoadToolkitTranslation();
     FKeyRouter = std::make_unique<TKeyRouter>();

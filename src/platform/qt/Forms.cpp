@@ -62,6 +62,9 @@ bool IsReturn(int Key)
     return Key == Qt::Key_Return || Key == Qt::Key_Enter;
 }
 
+// How long a window manager may take to show what it offers for a window given a fixed size.
+constexpr int FixedSizeSettleMs = 500;
+
 bool IsLetterOrDigit(int Key)
 {
     return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9);
@@ -75,7 +78,12 @@ TForm::TForm(QWidget* Parent)
     // clBtnFace behind the whole client area.
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
+    FKeepSizeTimer = new QTimer(this);
+    FKeepSizeTimer->setSingleShot(true);
+    connect(FKeepSizeTimer, &QTimer::timeout, this, &TForm::KeepDesignSize);
 }
+
+TForm::~TForm() = default;
 
 void TForm::Loaded()
 {
@@ -245,36 +253,76 @@ bool TForm::event(QEvent* Event)
     return Result;
 }
 
-// Placed before the toolkit creates the native window, which then opens where it belongs: moving
-// a window that exists already costs round trips to the X server and a second configure.
+// Placed and given its border before the window is mapped, so that it opens where and as it
+// belongs: a change to a window that is shown costs a second configure and may be seen.
 void TForm::setVisible(bool Visible)
 {
-    if (Visible && !FPositioned && FPosition == poScreenCenter)
-        MoveToScreenCentre();
+    if (Visible && !FPositioned) {
+        OfferIcons(*this);
+        if (FBorderStyle == bsSingle)
+            PrepareSingleBorder();
+        if (FPosition == poScreenCenter)
+            MoveToScreenCentre();
+    }
     FPositioned = FPositioned || Visible;
     QWidget::setVisible(Visible);
 }
 
-void TForm::showEvent(QShowEvent* Event)
+void TForm::PrepareSingleBorder()
 {
-    QWidget::showEvent(Event);
-    if (FBorderStyle == bsSingle)
-        ShowSingleBorder(*this);
+    ShowSingleBorder(*this);
+    FWindowManagerWatch = std::make_unique<TWindowManagerWatch>(
+        *this, [this] { QTimer::singleShot(0, this, &TForm::AdaptSizeHints); });
 }
 
-// A single border cannot be dragged to another size: any size but the maximised one is undone
-// once the window manager has told the window its new state.
+// Some window managers let the user resize whatever the border asks for; a fixed size takes that
+// away, and with it their maximise, which they offer only to windows that can grow. A window
+// manager that still offers to maximise the fixed window, even some time after it was fixed,
+// cannot make it fill the screen, so there the window stays resizable and the form undoes every
+// other size instead.
+void TForm::AdaptSizeHints()
+{
+    const TOfferedActions Offered = OfferedActions(*this);
+    if (!Offered.Known)
+        return;
+    if (!FSizeFixed && !FSizeFixTried && Offered.Resize) {
+        FSizeFixed = FSizeFixTried = true;
+        setMaximumSize(FDesignSize);
+        QTimer::singleShot(FixedSizeSettleMs, this, [this] {
+            FSizeFixSettled = true;
+            AdaptSizeHints();
+        });
+    } else if (FSizeFixed && Offered.Maximize && (FSizeFixSettled || !Offered.Resize)) {
+        FSizeFixed = false;
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+}
+
+// A single border cannot be dragged to another size: any size but one the window manager holds
+// (maximised, full screen) is undone once the user lets go of the frame.
 void TForm::resizeEvent(QResizeEvent* Event)
 {
     QWidget::resizeEvent(Event);
-    if (FBorderStyle == bsSingle && isVisible() && size() != FDesignSize)
-        QTimer::singleShot(50, this, &TForm::KeepDesignSize);
+    if (FBorderStyle == bsSingle && isVisible() && size() != FDesignSize) {
+        FSizeRequests = 0;
+        FKeepSizeTimer->start(50);
+    }
 }
 
 void TForm::KeepDesignSize()
 {
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && size() != FDesignSize)
-        resize(FDesignSize);
+    if (size() == FDesignSize || WindowManagerHoldsSize(*this))
+        return;
+    // While the window manager drags the frame it takes no size from the window.
+    if (PointerButtonDown(*this)) {
+        FKeepSizeTimer->start(100);
+        return;
+    }
+    // A tiling window manager answers every request with its own size, and keeps it.
+    if (++FSizeRequests > 3)
+        return;
+    RequestClientSize(*this, FDesignSize);
+    FKeepSizeTimer->start(250);
 }
 
 bool TForm::ModalBoxShown() const
@@ -285,8 +333,7 @@ bool TForm::ModalBoxShown() const
 
 void TForm::MoveToScreenCentre()
 {
-    const QRect Screen = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
-    move(Screen.center() - rect().center());
+    MoveFrameToCentre(*this, (screen() ? screen() : QGuiApplication::primaryScreen())->geometry());
 }
 
 void TForm::closeEvent(QCloseEvent* Event)

@@ -9,7 +9,9 @@
 #include "platform/SysUtils.h"
 
 class QKeyEvent;
+class QTimer;
 class TBitBtn;
+class TWindowManagerWatch;
 
 enum TFormBorderStyle { bsSizeable, bsSingle };
 enum TPosition { poDesigned, poScreenCenter };
@@ -24,6 +26,7 @@ public:
     using enum TPosition;
 
     explicit TForm(QWidget* Parent = nullptr);
+    ~TForm() override;
 
     void setBorderStyle(TFormBorderStyle BorderStyle) { FBorderStyle = BorderStyle; }
     void setPosition(TPosition Position) { FPosition = Position; }
@@ -42,7 +45,6 @@ public:
 protected:
     bool focusNextPrevChild(bool Next) override;
     bool event(QEvent* Event) override;
-    void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
 
@@ -51,6 +53,8 @@ private:
     void BindEvents();
     void ScaleToTextHeight();
     void MoveToScreenCentre();
+    void PrepareSingleBorder();
+    void AdaptSizeHints();
     void KeepDesignSize();
     bool ModalBoxShown() const;
     void SelectFirst();
@@ -65,6 +69,12 @@ private:
     QSize FDesignSize;
     bool FActivated = false;
     bool FPositioned = false;
+    std::unique_ptr<TWindowManagerWatch> FWindowManagerWatch;
+    QTimer* FKeepSizeTimer = nullptr;
+    int FSizeRequests = 0;
+    bool FSizeFixed = false;
+    bool FSizeFixTried = false;
+    bool FSizeFixSettled = false;
 };
 
 class QApplication;

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "platform/WaylandWindow.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
 
     Box.adjustSize();
     HoldSizeOnWayland(Box);
-    Box.move(Screen.center() - Box.rect().center());
+    MoveFrameToCentre(Box, QGuiApplication::primaryScreen()->geometry());
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();
 }

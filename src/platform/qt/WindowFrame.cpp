@@ -1,9 +1,25 @@
 #include "platform/WindowFrame.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMargins>
+#include <QPixmap>
+#include <QPoint>
+#include <QRect>
+#include <QThread>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -18,13 +34,7 @@ struct TMotifHints {
 };
 
 enum : uint32_t { HintFunctions = 1, HintDecorations = 2 };
-enum : uint32_t {
-    FuncResize = 2,
-    FuncMove = 4,
-    FuncMinimize = 8,
-    FuncMaximize = 16,
-    FuncClose = 32
-};
+enum : uint32_t { FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
 enum : uint32_t {
     DecorBorder = 2,
     DecorTitle = 8,
@@ -33,23 +43,284 @@ enum : uint32_t {
     DecorMaximize = 64
 };
 
+// How long a window manager may take to answer a frame extents request: one that does not
+// answer costs this once per window shown.
+constexpr int FrameExtentsWaitMs = 200;
+
+template <class T> using TReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_connection_t* Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return X11 ? X11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
+{
+    static std::map<std::string, xcb_atom_t> Known;
+    if (const auto Found = Known.find(Name); Found != Known.end())
+        return Found->second;
+    const TReply<xcb_intern_atom_reply_t> Reply(
+        xcb_intern_atom_reply(
+            C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr),
+        &std::free);
+    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    Known.emplace(Name, Result);
+    return Result;
+}
+
+// The window's native window, created if need be. Not by winId(), which would make every child
+// control a native window of its own too.
+xcb_window_t Id(const QWidget& Window)
+{
+    if (!Window.testAttribute(Qt::WA_WState_Created)) {
+        struct TCreate : QWidget {
+            static void Create(QWidget& W) { (W.*&TCreate::create)(0, true, true); }
+        };
+        TCreate::Create(const_cast<QWidget&>(Window));
+    }
+    return static_cast<xcb_window_t>(Window.internalWinId());
+}
+
+std::vector<uint32_t> Property(
+    xcb_connection_t* C, xcb_window_t Window, const char* Name, xcb_atom_t Type)
+{
+    const TReply<xcb_get_property_reply_t> Reply(
+        xcb_get_property_reply(
+            C, xcb_get_property(C, 0, Window, Atom(C, Name), Type, 0, 1024), nullptr),
+        &std::free);
+    if (!Reply || Reply->format != 32)
+        return {};
+    const auto* Values = static_cast<const uint32_t*>(xcb_get_property_value(Reply.get()));
+    return std::vector<uint32_t>(Values, Values + xcb_get_property_value_length(Reply.get()) / 4);
+}
+
+xcb_window_t Root(xcb_connection_t* C, xcb_window_t Window)
+{
+    const TReply<xcb_get_geometry_reply_t> Reply(
+        xcb_get_geometry_reply(C, xcb_get_geometry(C, Window), nullptr), &std::free);
+    return Reply ? Reply->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+bool Contains(const std::vector<uint32_t>& Atoms, xcb_atom_t Sought)
+{
+    return std::find(Atoms.begin(), Atoms.end(), Sought) != Atoms.end();
+}
+
+// The frame the window manager will draw, asked for before the window is mapped. Without a
+// window manager there is no frame and nobody to answer.
+std::optional<QMargins> Margins(const std::vector<uint32_t>& Extents)
+{
+    if (Extents.size() != 4)
+        return std::nullopt;
+    return QMargins(int(Extents[0]), int(Extents[2]), int(Extents[1]), int(Extents[3]));
+}
+
+std::optional<QMargins> FrameExtents(xcb_connection_t* C, xcb_window_t Window)
+{
+    const xcb_window_t RootWindow = Root(C, Window);
+    if (Property(C, RootWindow, "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty())
+        return QMargins();
+    xcb_client_message_event_t Request {};
+    Request.response_type = XCB_CLIENT_MESSAGE;
+    Request.format = 32;
+    Request.window = Window;
+    Request.type = Atom(C, "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_send_event(C, 0, RootWindow,
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&Request));
+    xcb_flush(C);
+    const QDeadlineTimer Deadline(FrameExtentsWaitMs);
+    do {
+        if (const auto Frame =
+                Margins(Property(C, Window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL)))
+            return Frame;
+        QThread::msleep(2);
+    } while (!Deadline.hasExpired());
+    return std::nullopt;
+}
+
+QPoint CentredClient(const QSize& Client, const QMargins& Frame, const QRect& Area)
+{
+    const QSize Outer = Client.grownBy(Frame);
+    return {Area.x() + (Area.width() - Outer.width()) / 2 + Frame.left(),
+        Area.y() + (Area.height() - Outer.height()) / 2 + Frame.top()};
+}
+
+// For a window manager that does not answer the request: the window is centred once its frame
+// is known, right after it is mapped.
+class TLateCentring : public QObject, public QAbstractNativeEventFilter {
+public:
+    TLateCentring(QWidget& Window, const QRect& Area)
+        : QObject(&Window)
+        , FWindow(Window)
+        , FArea(Area)
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~TLateCentring() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*) override
+    {
+        if (EventType != "xcb_generic_event_t")
+            return false;
+        const auto* Notify = static_cast<const xcb_property_notify_event_t*>(Message);
+        xcb_connection_t* C = Connection();
+        if ((Notify->response_type & 0x7f) != XCB_PROPERTY_NOTIFY ||
+            Notify->window != Id(FWindow) || Notify->atom != Atom(C, "_NET_FRAME_EXTENTS"))
+            return false;
+        const auto Frame =
+            Margins(Property(C, Notify->window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL));
+        if (!Frame)
+            return false;
+        const QPoint Client = CentredClient(FWindow.size(), *Frame, FArea);
+        const uint32_t Values[] = {uint32_t(Client.x()), uint32_t(Client.y())};
+        xcb_configure_window(C, Notify->window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, Values);
+        xcb_flush(C);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget& FWindow;
+    QRect FArea;
+};
+
 } // namespace
 
 void ShowSingleBorder(QWidget& Window)
 {
-    auto* X11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !X11)
+    xcb_connection_t* C = Connection();
+    if (!C)
         return;
-    xcb_connection_t* Connection = X11->connection();
-    static constexpr char Name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* Atom = xcb_intern_atom_reply(
-        Connection, xcb_intern_atom(Connection, 0, sizeof Name - 1, Name), nullptr);
-    if (!Atom)
-        return;
+    // Window managers that honour the missing resize function keep maximising; those that do
+    // not are given a fixed size by the form once they show what they offer.
     const TMotifHints Hints {HintFunctions | HintDecorations,
-        FuncResize | FuncMove | FuncMinimize | FuncMaximize | FuncClose,
+        FuncMove | FuncMinimize | FuncMaximize | FuncClose,
         DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize, 0, 0};
-    xcb_change_property(Connection, XCB_PROP_MODE_REPLACE,
-        static_cast<xcb_window_t>(Window.winId()), Atom->atom, Atom->atom, 32, 5, &Hints);
-    std::free(Atom);
+    const xcb_atom_t Motif = Atom(C, "_MOTIF_WM_HINTS");
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Motif, Motif, 32, 5, &Hints);
+}
+
+void MoveFrameToCentre(QWidget& Window, const QRect& Area)
+{
+    xcb_connection_t* C = Connection();
+    if (!C) {
+        Window.move(Area.center() - Window.rect().center());
+        return;
+    }
+    const std::optional<QMargins> Frame = FrameExtents(C, Id(Window));
+    if (!Frame)
+        new TLateCentring(Window, Area);
+    // The window exists already, so the toolkit places its client area, not its frame.
+    Window.move(CentredClient(Window.size(), Frame.value_or(QMargins()), Area));
+}
+
+void OfferIcons(QWidget& Window)
+{
+    xcb_connection_t* C = Connection();
+    if (!C)
+        return;
+    const QIcon Icon = Window.windowIcon();
+    std::vector<uint32_t> Data;
+    for (const QSize& Size : Icon.availableSizes()) {
+        const QImage Image =
+            Icon.pixmap(Size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        if (Image.size() != Size)
+            continue;
+        Data.push_back(uint32_t(Size.width()));
+        Data.push_back(uint32_t(Size.height()));
+        for (int Y = 0; Y < Image.height(); ++Y) {
+            const auto* Line = reinterpret_cast<const uint32_t*>(Image.constScanLine(Y));
+            Data.insert(Data.end(), Line, Line + Image.width());
+        }
+    }
+    if (Data.empty())
+        return;
+    xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Atom(C, "_NET_WM_ICON"),
+        XCB_ATOM_CARDINAL, 32, uint32_t(Data.size()), Data.data());
+}
+
+TOfferedActions OfferedActions(const QWidget& Window)
+{
+    xcb_connection_t* C = Connection();
+    if (!C || !Window.testAttribute(Qt::WA_WState_Created))
+        return {};
+    const std::vector<uint32_t> Actions =
+        Property(C, Id(Window), "_NET_WM_ALLOWED_ACTIONS", XCB_ATOM_ATOM);
+    if (Actions.empty())
+        return {};
+    return {true, Contains(Actions, Atom(C, "_NET_WM_ACTION_RESIZE")),
+        Contains(Actions, Atom(C, "_NET_WM_ACTION_MAXIMIZE_HORZ")) ||
+            Contains(Actions, Atom(C, "_NET_WM_ACTION_MAXIMIZE_VERT"))};
+}
+
+bool WindowManagerHoldsSize(const QWidget& Window)
+{
+    if (Window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return true;
+    xcb_connection_t* C = Connection();
+    if (!C || !Window.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const std::vector<uint32_t> State = Property(C, Id(Window), "_NET_WM_STATE", XCB_ATOM_ATOM);
+    const auto Held = {
+        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN"};
+    return std::ranges::any_of(
+        Held, [&](const char* Name) { return Contains(State, Atom(C, Name)); });
+}
+
+bool PointerButtonDown(const QWidget& Window)
+{
+    xcb_connection_t* C = Connection();
+    if (!C)
+        return false;
+    const TReply<xcb_query_pointer_reply_t> Reply(
+        xcb_query_pointer_reply(C, xcb_query_pointer(C, Id(Window)), nullptr), &std::free);
+    constexpr uint16_t Buttons = XCB_KEY_BUT_MASK_BUTTON_1 | XCB_KEY_BUT_MASK_BUTTON_2 |
+        XCB_KEY_BUT_MASK_BUTTON_3 | XCB_KEY_BUT_MASK_BUTTON_4 | XCB_KEY_BUT_MASK_BUTTON_5;
+    return Reply && (Reply->mask & Buttons);
+}
+
+void RequestClientSize(QWidget& Window, const QSize& Size)
+{
+    xcb_connection_t* C = Connection();
+    if (!C) {
+        Window.resize(Size);
+        return;
+    }
+    const uint32_t Values[] = {uint32_t(Size.width()), uint32_t(Size.height())};
+    xcb_configure_window(C, Id(Window), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, Values);
+    xcb_flush(C);
+}
+
+TWindowManagerWatch::TWindowManagerWatch(const QWidget& Window, std::function<void()> OnChange)
+    : FWindow(Window)
+    , FOnChange(std::move(OnChange))
+{
+    if (Connection())
+        QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TWindowManagerWatch::~TWindowManagerWatch()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool TWindowManagerWatch::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*)
+{
+    if (EventType != "xcb_generic_event_t" || !FWindow.testAttribute(Qt::WA_WState_Created))
+        return false;
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((Event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        return false;
+    const auto* Notify = reinterpret_cast<const xcb_property_notify_event_t*>(Event);
+    xcb_connection_t* C = Connection();
+    if (Notify->window == Id(FWindow) &&
+        (Notify->atom == Atom(C, "_NET_WM_ALLOWED_ACTIONS") ||
+            Notify->atom == Atom(C, "_NET_WM_STATE")))
+        FOnChange();
+    return false;
 }

@@ -1,9 +1,58 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <functional>
+
+class QRect;
+class QSize;
 class QWidget;
 
-// Tells the window manager to draw a single border without resize handles while the window may
-// still be moved, minimised, maximised and closed. A fixed size (minimum equal to maximum) would
-// take maximising away, and X11 window managers such as openbox offer maximising only to windows
-// they may resize, so the resize function stays allowed and the form undoes any other size.
+// What the window manager draws around a window and what it lets the user do with it. On X11
+// only; elsewhere every function does nothing and reports nothing.
+
+// Asks for a single border without resize handles, and takes resizing away from the user while
+// moving, minimising, maximising and closing stay. Call before the window is shown.
 void ShowSingleBorder(QWidget& Window);
+
+// Moves a window that is not shown yet so that its outer frame, as the window manager will draw
+// it, is centred on Area.
+void MoveFrameToCentre(QWidget& Window, const QRect& Area);
+
+// Offers the window manager every drawn size of the window's icon, pixel for pixel: the toolkit
+// would scale them by the screen's scale factor.
+void OfferIcons(QWidget& Window);
+
+struct TOfferedActions {
+    bool Known = false;
+    bool Resize = false;
+    bool Maximize = false;
+};
+
+// What the window manager offers the user for the window (_NET_WM_ALLOWED_ACTIONS).
+TOfferedActions OfferedActions(const QWidget& Window);
+
+// Whether the window manager holds the window at a size of its own: maximised in either direction
+// or full screen.
+bool WindowManagerHoldsSize(const QWidget& Window);
+
+// Whether a mouse button is down, as it is while the window manager drags a frame.
+bool PointerButtonDown(const QWidget& Window);
+
+// Asks for another client size and nothing else: the toolkit takes the new size from the window
+// manager's answer, so what it paints always matches what the window manager gave.
+void RequestClientSize(QWidget& Window, const QSize& Size);
+
+// Calls OnChange whenever the window manager changes the window's state or what it offers for it.
+class TWindowManagerWatch : public QAbstractNativeEventFilter {
+public:
+    TWindowManagerWatch(const QWidget& Window, std::function<void()> OnChange);
+    ~TWindowManagerWatch() override;
+    TWindowManagerWatch(const TWindowManagerWatch&) = delete;
+    TWindowManagerWatch& operator=(const TWindowManagerWatch&) = delete;
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
+
+private:
+    const QWidget& FWindow;
+    std::function<void()> FOnChange;
+};
