@@ -132,24 +132,6 @@ std::string ApplicationTitle(const std::string& ExecutablePath)
     return (Name.left(1) + Name.mid(1).toLower()).toStdString();
 }
 
-std::string ErrorReportText(const std::string& Message)
-{
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
-        return Message + '.';
-    return Message;
-}
-
-void HandleEventException(std::exception_ptr E) noexcept
-{
-    try {
-        std::rethrow_exception(std::move(E));
-    } catch (const Exception& Error) {
-        Application->ShowException(Error);
-    } catch (const std::exception& Error) {
-        Application->ShowException(Exception(Error.what()));
-    }
-}
-
 TApplication::TApplication()
     : FTitle(ApplicationTitle(ExecutablePath()))
 {

@@ -78,26 +78,6 @@ std::string ApplicationTitle(const std::string& ExecutablePath)
     return Utf8(Name);
 }
 
-std::string ErrorReportText(const std::string& Message)
-{
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
-        return Message + '.';
-    return Message;
-}
-
-void HandleEventException(std::exception_ptr E) noexcept
-{
-    try {
-        std::rethrow_exception(std::move(E));
-    } catch (const Exception& Error) {
-        Application->ShowException(Error);
-    } catch (const std::exception& Error) {
-        Application->ShowException(Exception(Error.what()));
-    } catch (...) {
-        Application->ShowException(Exception(""));
-    }
-}
-
 TApplication::TApplication()
     : FTitle(ApplicationTitle(ExecutablePath()))
 {
