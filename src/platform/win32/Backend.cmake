@@ -3,6 +3,7 @@ enable_language(C RC)
 
 # The platform's window classes over Win32.
 add_library(platform_gui STATIC
+  platform/ButtonKinds.h
   platform/Dispatch.h
   platform/ErrorReport.cpp
   platform/ErrorReport.h
