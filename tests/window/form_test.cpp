@@ -151,10 +151,8 @@ const QString ReportTitle = QStringLiteral("form_test");
 
 } // namespace
 
-class FormTest : public QObject {
+class FormTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TForm1> Window;
 
     QWidget* Control(const QString& Name) const
     {
@@ -171,16 +169,6 @@ class FormTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InitializeApplication(); }
-    void init()
-    {
-        // uic's bindings are resolved at run time: a broken one must fail, not pass quietly.
-        QTest::failOnWarning(
-            QRegularExpression("QObject::connect|QMetaObject::connectSlotsByName|no handler"));
-        Window = OpenWindow();
-    }
-    void cleanup() { Window.reset(); }
-
     // --- the design ---
 
     void windowAsDesigned()
