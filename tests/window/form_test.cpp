@@ -93,7 +93,7 @@ class ThrowingForm : public TForm {
     Q_OBJECT
 
 public:
-    enum Kind { ThrowException, ThrowEConvertError, ThrowStdException };
+    enum Kind { ThrowException, ThrowEConvertError, ThrowStdException, ThrowOther };
 
     ThrowingForm(Kind Thrown, std::string Message)
         : Thrown(Thrown)
@@ -133,6 +133,8 @@ private:
             throw EConvertError(Message);
         case ThrowStdException:
             throw std::runtime_error(Message);
+        case ThrowOther:
+            throw Calls;
         }
     }
 
@@ -906,6 +908,9 @@ private slots:
         QTest::newRow("a standard exception is reported as well")
             << "mouse" << int(ThrowingForm::ThrowStdException) << "std"
             << "std.";
+        QTest::newRow("anything else still reaches the report, with no text")
+            << "mouse" << int(ThrowingForm::ThrowOther) << ""
+            << "";
     }
 
     void exceptionFromAHandlerReachesTheReport()
