@@ -1,5 +1,4 @@
 #include <string>
-#include <utility>
 
 #include "platform/Events.h"
 #include "platform/Forms.h"
