@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +27,23 @@ std::unique_ptr<TForm1> OpenWindow()
     if (!QTest::qWaitForWindowActive(Window.get()))
         qFatal("the window did not become active");
     return Window;
+}
+
+void WindowTest::initTestCase()
+{
+    InitializeApplication();
+}
+
+void WindowTest::init()
+{
+    QTest::failOnWarning(
+        QRegularExpression("QObject::connect|QMetaObject::connectSlotsByName|no handler"));
+    Window = OpenWindow();
+}
+
+void WindowTest::cleanup()
+{
+    Window.reset();
 }
 
 namespace {

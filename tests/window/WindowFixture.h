@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -8,7 +9,23 @@
 #include <memory>
 #include <vector>
 
-class TForm1;
+#include "uZarvel.h"
+
+// What most window tests share: a fresh window for every test function. The design's bindings
+// are resolved at run time, so a warning about a broken one fails the test.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TForm1> Window;
+
+    template <class T> T* Control(const char* Name) const { return Window->findChild<T*>(Name); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+};
 
 // What a modal box showed, read while it was open.
 struct BoxView {

@@ -31,23 +31,12 @@ QStringList Notifications(QWidget& Window)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> Window;
-
-    template <class T> T* Control(const char* Name) const { return Window->findChild<T*>(Name); }
     TEdit* Zahlwert() const { return Control<TEdit>("EdtZahlwert"); }
 
 private slots:
-    void initTestCase() { InitializeApplication(); }
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression("QObject::connect|no handler"));
-        Window = OpenWindow();
-    }
-    void cleanup() { Window.reset(); }
-
     void theWindowIsATopLevelWindow()
     {
         QCOMPARE(Accessible(Window.get())->role(), QAccessible::Window);

@@ -93,7 +93,7 @@ class ThrowingForm : public TForm {
     Q_OBJECT
 
 public:
-    enum Kind { ThrowException, ThrowEConvertError, ThrowStdException };
+    enum Kind { ThrowException, ThrowEConvertError, ThrowStdException, ThrowOther };
 
     ThrowingForm(Kind Thrown, std::string Message)
         : Thrown(Thrown)
@@ -133,6 +133,8 @@ private:
             throw EConvertError(Message);
         case ThrowStdException:
             throw std::runtime_error(Message);
+        case ThrowOther:
+            throw Calls;
         }
     }
 
@@ -151,10 +153,8 @@ const QString ReportTitle = QStringLiteral("form_test");
 
 } // namespace
 
-class FormTest : public QObject {
+class FormTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<TForm1> Window;
 
     QWidget* Control(const QString& Name) const
     {
@@ -171,16 +171,6 @@ class FormTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InitializeApplication(); }
-    void init()
-    {
-        // uic's bindings are resolved at run time: a broken one must fail, not pass quietly.
-        QTest::failOnWarning(
-            QRegularExpression("QObject::connect|QMetaObject::connectSlotsByName|no handler"));
-        Window = OpenWindow();
-    }
-    void cleanup() { Window.reset(); }
-
     // --- the design ---
 
     void windowAsDesigned()
@@ -918,6 +908,9 @@ private slots:
         QTest::newRow("a standard exception is reported as well")
             << "mouse" << int(ThrowingForm::ThrowStdException) << "std"
             << "std.";
+        QTest::newRow("anything else still reaches the report, with no text")
+            << "mouse" << int(ThrowingForm::ThrowOther) << ""
+            << "";
     }
 
     void exceptionFromAHandlerReachesTheReport()

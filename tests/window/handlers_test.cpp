@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
 #include <functional>
@@ -69,12 +68,9 @@ enum Action {
 
 } // namespace
 
-class HandlersTest : public QObject {
+class HandlersTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> Window;
-
-    template <class T> T* Control(const char* Name) const { return Window->findChild<T*>(Name); }
     TEdit* Zahlwert() const { return Control<TEdit>("EdtZahlwert"); }
     TEdit* Auswertung() const { return Control<TEdit>("EdtAuswertung"); }
     TBitBtn* Auswerten() const { return Control<TBitBtn>("BitBtnAuswerten"); }
@@ -136,14 +132,6 @@ class HandlersTest : public QObject {
     }
 
 private slots:
-    void initTestCase() { InitializeApplication(); }
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression("QObject::connect|no handler"));
-        Window = OpenWindow();
-    }
-    void cleanup() { Window.reset(); }
-
     void enterAtStartEvaluatesTheZero()
     {
         QCOMPARE(QApplication::focusWidget(), Zahlwert());

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QInputMethodEvent>
-#include <QRegularExpression>
 #include <QTest>
 
 #include "UserInput.h"
@@ -54,24 +53,13 @@ public slots:
 
 Q_DECLARE_METATYPE(Composed)
 
-class InputMethodTest : public QObject {
+class InputMethodTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> Window;
-
-    template <class T> T* Control(const char* Name) const { return Window->findChild<T*>(Name); }
     TEdit* Zahlwert() const { return Control<TEdit>("EdtZahlwert"); }
     TEdit* Auswertung() const { return Control<TEdit>("EdtAuswertung"); }
 
 private slots:
-    void initTestCase() { InitializeApplication(); }
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression("QObject::connect|no handler"));
-        Window = OpenWindow();
-    }
-    void cleanup() { Window.reset(); }
-
     void composedTextPassesTheKeyFilter_data()
     {
         QTest::addColumn<int>("start");

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <utility>
 #include <vector>
 
 #include "platform/Accessibility.h"
@@ -130,24 +129,6 @@ std::string ApplicationTitle(const std::string& ExecutablePath)
     Name = Name.mid(Name.lastIndexOf(u'/') + 1);
     Name.truncate(Name.indexOf(u'.') < 0 ? Name.size() : Name.indexOf(u'.'));
     return (Name.left(1) + Name.mid(1).toLower()).toStdString();
-}
-
-std::string ErrorReportText(const std::string& Message)
-{
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
-        return Message + '.';
-    return Message;
-}
-
-void HandleEventException(std::exception_ptr E) noexcept
-{
-    try {
-        std::rethrow_exception(std::move(E));
-    } catch (const Exception& Error) {
-        Application->ShowException(Error);
-    } catch (const std::exception& Error) {
-        Application->ShowException(Exception(Error.what()));
-    }
 }
 
 TApplication::TApplication()

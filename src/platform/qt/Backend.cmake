@@ -4,6 +4,10 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 
 # The platform's window classes over Qt Widgets.
 add_library(platform_gui STATIC
+  platform/ButtonKinds.h
+  platform/Dispatch.h
+  platform/ErrorReport.cpp
+  platform/ErrorReport.h
   platform/qt/Accessibility.cpp
   platform/qt/Accessibility.h
   platform/qt/Application.cpp

@@ -11,31 +11,6 @@
 
 namespace {
 
-constexpr int GlyphSize = 18;
-constexpr int GlyphSpacing = 4;
-
-struct TKindInfo {
-    const char* Caption;
-    const char* Picture;
-};
-
-TKindInfo KindInfo(TBitBtnKind Kind)
-{
-    switch (Kind) {
-    case bkOK:
-        return {"OK", ":/bitbtn/bkOK.png"};
-    case bkHelp:
-        return {"&Hilfe", ":/bitbtn/bkHelp.png"};
-    case bkClose:
-        return {"&Schlie\u00dfen", ":/bitbtn/bkClose.png"};
-    case bkRetry:
-        return {"&Wiederholen", ":/bitbtn/bkRetry.png"};
-    case bkCustom:
-        break;
-    }
-    return {"", nullptr};
-}
-
 // Above a device pixel ratio of 1 the picture is made from the one drawn at twice the size, brought
 // to the exact device size: the toolkit would take the 18x18 one for any ratio below 2 and enlarge
 // it, blurred.
@@ -165,8 +140,10 @@ bool TBitBtn::ShowHelpContext()
 
 void TBitBtn::LoadPictures()
 {
-    const char* Picture = KindInfo(FKind).Picture;
-    FGlyph = Picture ? LoadGlyph(QString::fromLatin1(Picture), devicePixelRatioF()) : QPixmap();
+    FGlyph = QPixmap();
+    if (const char* Picture = KindInfo(FKind).Picture)
+        FGlyph = LoadGlyph(
+            QStringLiteral(":/bitbtn/%1.png").arg(QLatin1String(Picture)), devicePixelRatioF());
     // Embossed when first painted disabled: most buttons never are, and start-up is spared it.
     FDisabledGlyph = QPixmap();
     update();

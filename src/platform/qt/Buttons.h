@@ -4,9 +4,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "platform/ButtonKinds.h"
 #include "platform/Events.h"
-
-enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose, bkRetry };
 
 // A push button with a picture left of its caption; its kind gives picture, role and click.
 class TBitBtn : public QPushButton {

@@ -1,27 +1,12 @@
 #pragma once
 
-#include <exception>
 #include <functional>
+
+#include "platform/Dispatch.h"
 
 class QObject;
 
 using TObject = QObject;
-
-// Shows an exception that escaped an event handler in the application's error report.
-void HandleEventException(std::exception_ptr E) noexcept;
-
-// The one place through which every event handler runs: an exception it lets escape goes to the
-// error report here, so that none ever unwinds through the toolkit's frames.
-template <class THandlerCall> bool Dispatch(THandlerCall&& Call) noexcept
-{
-    try {
-        Call();
-        return true;
-    } catch (...) {
-        HandleEventException(std::current_exception());
-        return false;
-    }
-}
 
 // A handler method of a form, bound by the name the design gives for a control's event: found in
 // the meta-object of a form that declares its handlers as slots, or given by the design's

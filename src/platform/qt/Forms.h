@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ErrorReport.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 
@@ -112,11 +113,3 @@ private:
 };
 
 extern TApplication* Application;
-
-// The application title of an executable: its file name up to the first ".", all but the first
-// character in lower case.
-std::string ApplicationTitle(const std::string& ExecutablePath);
-
-// The error report's text: a full stop is added unless the message is empty or already ends in
-// "." or a character below it.
-std::string ErrorReportText(const std::string& Message);

@@ -1,5 +1,4 @@
 #include <string>
-#include <utility>
 
 #include "platform/Events.h"
 #include "platform/Forms.h"
@@ -76,26 +75,6 @@ std::string ApplicationTitle(const std::string& ExecutablePath)
     if (Name.size() > First)
         CharLowerBuffW(Name.data() + First, DWORD(Name.size() - First));
     return Utf8(Name);
-}
-
-std::string ErrorReportText(const std::string& Message)
-{
-    if (!Message.empty() && static_cast<unsigned char>(Message.back()) > '.')
-        return Message + '.';
-    return Message;
-}
-
-void HandleEventException(std::exception_ptr E) noexcept
-{
-    try {
-        std::rethrow_exception(std::move(E));
-    } catch (const Exception& Error) {
-        Application->ShowException(Error);
-    } catch (const std::exception& Error) {
-        Application->ShowException(Exception(Error.what()));
-    } catch (...) {
-        Application->ShowException(Exception(""));
-    }
 }
 
 TApplication::TApplication()

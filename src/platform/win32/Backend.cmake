@@ -3,6 +3,10 @@ enable_language(C RC)
 
 # The platform's window classes over Win32.
 add_library(platform_gui STATIC
+  platform/ButtonKinds.h
+  platform/Dispatch.h
+  platform/ErrorReport.cpp
+  platform/ErrorReport.h
   platform/win32/Application.cpp
   platform/win32/Buttons.cpp
   platform/win32/Buttons.h

@@ -5,29 +5,12 @@
 
 namespace {
 
-constexpr int GlyphSize = 18;
-constexpr int GlyphSpacing = 4;
-
-struct TKindInfo {
-    const char* Caption;
-    const wchar_t* Picture;
-};
-
-TKindInfo KindInfo(TBitBtnKind Kind)
+// A kind's picture among the icon resources, which the resource compiler names in upper case.
+std::wstring IconResource(const char* Picture)
 {
-    switch (Kind) {
-    case bkOK:
-        return {"OK", L"BKOK"};
-    case bkHelp:
-        return {"&Hilfe", L"BKHELP"};
-    case bkClose:
-        return {"&Schlie\u00dfen", L"BKCLOSE"};
-    case bkRetry:
-        return {"&Wiederholen", L"BKRETRY"};
-    case bkCustom:
-        break;
-    }
-    return {"", nullptr};
+    std::wstring Name = Utf16(Picture);
+    CharUpperBuffW(Name.data(), DWORD(Name.size()));
+    return Name;
 }
 
 } // namespace
@@ -156,8 +139,8 @@ void TBitBtn::Draw(const void* ItemData)
         FGlyph = nullptr;
     }
     if (!FGlyph && KindInfo(FKind).Picture) {
-        FGlyph = static_cast<HICON>(
-            LoadImageW(Instance(), KindInfo(FKind).Picture, IMAGE_ICON, Glyph, Glyph, 0));
+        FGlyph = static_cast<HICON>(LoadImageW(Instance(),
+            IconResource(KindInfo(FKind).Picture).c_str(), IMAGE_ICON, Glyph, Glyph, 0));
         FGlyphSize = Glyph;
     }
     const std::wstring Text = Utf16(Caption());

@@ -2,9 +2,8 @@
 
 #include <string>
 
+#include "platform/ButtonKinds.h"
 #include "platform/Controls.h"
-
-enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose, bkRetry };
 
 // A push button with a picture left of its caption; its kind gives picture, role and click.
 class TBitBtn : public TControl {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Controls.h"
+#include "platform/ErrorReport.h"
 #include "platform/SysUtils.h"
 
 class TBitBtn;
@@ -105,11 +106,3 @@ private:
 };
 
 extern TApplication* Application;
-
-// The application title of an executable: its file name up to the first ".", all but the first
-// character in lower case.
-std::string ApplicationTitle(const std::string& ExecutablePath);
-
-// The error report's text: a full stop is added unless the message is empty or already ends in
-// "." or a character below it.
-std::string ErrorReportText(const std::string& Message);
