@@ -159,7 +159,7 @@ box() {
     from=$(wl_log_lines)
     wl_keys "$@"
     wait_box "$title" "$from"
-    xs_check "'$title' is parented to the window" box_parented_to_window "$from"
+    xs_check "'$title' is parented to the window" xs_poll 3 box_parented_to_window "$from"
     if [ ${#BOX_SAYS[@]} -gt 0 ]; then
         xs_check "'$title' says: ${BOX_SAYS[*]}" box_says "${BOX_SAYS[@]}"
         BOX_SAYS=()

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "platform/Forms.h"
 #include "platform/WaylandWindow.h"
 #include "platform/WindowFrame.h"
 
@@ -49,8 +50,12 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
 {
     const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
     // Owned by the active window, so that the desktop keeps the box above it and out of the task
-    // list; it is still placed at the centre of the screen.
-    QDialog Box(QApplication::activeWindow(),
+    // list; it is still placed at the centre of the screen. Between a window manager's activations
+    // there may be no active window for a moment: the main window stands in.
+    QWidget* Owner = QApplication::activeWindow();
+    if (!Owner && Application)
+        Owner = Application->MainForm();
+    QDialog Box(Owner,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint);
     Box.setWindowTitle(Title);
