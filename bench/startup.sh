@@ -33,63 +33,17 @@ unset QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI
 work=$xs_dir
 xs_start_x
 
-# run NAME KEY PROGRAM...: one measured start; its figures go to $work/NAME.
-run() {
-    local name=$1 key=$2
-    shift 2
-    if ! "$probe" -t 60 "$key" "$@" >>"$work/$name" 2>"$work/probe.log"; then
-        echo "Measuring $* failed:" >&2
-        cat "$work/probe.log" >&2
-        exit 1
-    fi
-}
+probe_options=()
+# shellcheck source=startup_common.sh
+source bench/startup_common.sh
 run_app() { run "${1:-app}" alt+s "$app"; }
 run_reference() { run "${1:-reference}" Escape "$reference"; }
-
-for _ in $(seq "$warmups"); do
-    run_app warmup
-    run_reference warmup
-done
-for i in $(seq "$runs"); do
-    if ((i % 2)); then
-        run_app
-        run_reference
-    else
-        run_reference
-        run_app
-    fi
-done
-
-# values FILE FIELD: the field's values, one a line, sorted.
-values() { grep -o "$2=[0-9.]*" "$work/$1" | cut -d= -f2 | sort -g; }
-# quantile FILE FIELD Q: linear interpolation between the nearest ranks.
-quantile() {
-    values "$1" "$2" | awk -v q="$3" '{ v[NR] = $1 }
-        END { p = 1 + (NR - 1) * q; i = int(p); f = p - i
-              printf "%.3f", (i < NR) ? v[i] + f * (v[i + 1] - v[i]) : v[i] }'
-}
-median() { quantile "$1" "$2" 0.5; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-verdict() { awk -v r="$1" -v g="$2" 'BEGIN { print (r <= g) ? "met" : "MISSED" }'; }
-spread() { printf '%.1f-%.1f' "$(quantile "$1" "$2" 0.25)" "$(quantile "$1" "$2" 0.75)"; }
-
-row() { # LABEL FIELD UNIT SCALE GOAL
-    local label=$1 field=$2 unit=$3 scale=$4 goal=${5:-} a b r
-    a=$(median app "$field")
-    b=$(median reference "$field")
-    r=$(ratio "$a" "$b")
-    printf '%-24s %9.1f %-3s %9.1f %-3s  %6s' "$label" "$(awk -v v="$a" -v s="$scale" 'BEGIN { print v / s }')" \
-        "$unit" "$(awk -v v="$b" -v s="$scale" 'BEGIN { print v / s }')" "$unit" "$r"
-    if [ -n "$goal" ]; then
-        printf '   <= %-4s %s' "$goal" "$(verdict "$r" "$goal")"
-    fi
-    printf '\n'
-}
+alternate "$warmups" "$runs"
 
 echo "Start-up on Xvfb $DISPLAY: $runs runs of each program after $warmups warm-ups each, alternating."
 echo "Medians; the ratio is pZarvel's over the reference's."
 echo
-printf '%-24s %13s %13s  %6s   %s\n' "" "pZarvel" "reference" "ratio" "goal"
+heading pZarvel
 row "start to first paint" paint_ms ms 1
 row "closing key to exit" key_exit_ms ms 1 1.20
 row "start to exit" total_ms ms 1 1.10
