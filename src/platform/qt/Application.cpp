@@ -118,10 +118,11 @@ void LoadToolkitTranslation()
         QCoreApplication::installTranslator(Translator);
 }
 
-} // namespace
+// The toolkit's application object, when no test has made one, and the filter that routes keys.
+std::unique_ptr<QApplication> OwnApplication;
+std::unique_ptr<QObject> KeyRouter;
 
-static TApplication TheApplication;
-TApplication* Application = &TheApplication;
+} // namespace
 
 std::string ApplicationTitle(const std::string& ExecutablePath)
 {
@@ -136,13 +137,11 @@ TApplication::TApplication()
 {
 }
 
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     if (!QCoreApplication::instance()) {
         PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
-        FOwnApplication = std::make_unique<TQtApplication>(ArgumentCount, Arguments);
+        OwnApplication = std::make_unique<TQtApplication>(ArgumentCount, Arguments);
         qInstallMessageHandler(PreviousHandler);
         PassOnHeldMessages();
     }
@@ -157,18 +156,10 @@ void TApplication::Initialize()
         Icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(Size), QSize(Size, Size));
     QApplication::setWindowIcon(Icon);
     LoadToolkitTranslation();
-    FKeyRouter = std::make_unique<TKeyRouter>();
-    qApp->installEventFilter(FKeyRouter.get());
+    KeyRouter = std::make_unique<TKeyRouter>();
+    qApp->installEventFilter(KeyRouter.get());
     GuardKeysAgainstComposition();
     InstallAccessibility();
-}
-
-void TApplication::AddForm(TForm* Form)
-{
-    FForms.emplace_back(Form);
-    Form->Loaded();
-    if (!FMainForm)
-        FMainForm = Form;
 }
 
 void TApplication::Run()
@@ -180,10 +171,10 @@ void TApplication::Run()
     // Freed here, while the toolkit's own globals still exist.
     FForms.clear();
     FMainForm = nullptr;
-    FKeyRouter.reset();
+    KeyRouter.reset();
     if (IsWayland())
         EndWithoutDisconnecting();
-    FOwnApplication.reset();
+    OwnApplication.reset();
 }
 
 void TApplication::Terminate()

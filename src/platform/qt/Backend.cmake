@@ -6,6 +6,8 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 add_library(platform_gui STATIC
   platform/ButtonKinds.h
   platform/Dispatch.h
+  platform/Application.cpp
+  platform/Application.h
   platform/ErrorReport.cpp
   platform/ErrorReport.h
   platform/qt/Accessibility.cpp

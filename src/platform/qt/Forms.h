@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Application.h"
 #include "platform/ErrorReport.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
@@ -77,39 +78,3 @@ private:
     bool FSizeFixTried = false;
     bool FSizeFixSettled = false;
 };
-
-class QApplication;
-
-// The application object: start-up, the event loop, the error report and the end.
-class TApplication {
-public:
-    TApplication();
-    ~TApplication();
-
-    void Initialize();
-    template <class TFormClass> void CreateForm(TFormClass*& Reference)
-    {
-        Reference = new TFormClass();
-        AddForm(Reference);
-    }
-    void Run();
-    void Terminate();
-
-    const std::string& Title() const { return FTitle; }
-    TForm* MainForm() const { return FMainForm; }
-
-    void ShowException(const Exception& E);
-    // There is no help viewer; a help request is refused.
-    bool HelpContext(int) { return false; }
-
-private:
-    void AddForm(TForm* Form);
-
-    std::string FTitle;
-    TForm* FMainForm = nullptr;
-    std::vector<std::unique_ptr<TForm>> FForms;
-    std::unique_ptr<QApplication> FOwnApplication;
-    std::unique_ptr<QObject> FKeyRouter;
-};
-
-extern TApplication* Application;

@@ -62,9 +62,6 @@ bool FormKey(const MSG& Msg)
 
 } // namespace
 
-static TApplication TheApplication;
-TApplication* Application = &TheApplication;
-
 std::string ApplicationTitle(const std::string& ExecutablePath)
 {
     std::wstring Name = Utf16(ExecutablePath);
@@ -82,19 +79,9 @@ TApplication::TApplication()
 {
 }
 
-TApplication::~TApplication() = default;
-
 void TApplication::Initialize()
 {
     InitializeCommonControls();
-}
-
-void TApplication::AddForm(TForm* Form)
-{
-    FForms.emplace_back(Form);
-    Form->Loaded();
-    if (!FMainForm)
-        FMainForm = Form;
 }
 
 void TApplication::Run()

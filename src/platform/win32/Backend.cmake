@@ -5,6 +5,8 @@ enable_language(C RC)
 add_library(platform_gui STATIC
   platform/ButtonKinds.h
   platform/Dispatch.h
+  platform/Application.cpp
+  platform/Application.h
   platform/ErrorReport.cpp
   platform/ErrorReport.h
   platform/win32/Application.cpp
