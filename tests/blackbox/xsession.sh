@@ -124,9 +124,10 @@ xs_wm_is() {
     [ -n "$check" ] && xprop -id "$check" _NET_WM_NAME | grep -q "= \"$1"
 }
 
-# openbox with our own configuration, so the bindings under test do not depend on the machine's.
+# openbox with our own configuration ($1, by default the black-box tests' one), so the bindings
+# under test do not depend on the machine's.
 xs_start_wm() {
-    cp "$XS_HERE/openbox-rc.xml" "$xs_dir/openbox-rc.xml"
+    cp "${1:-$XS_HERE/openbox-rc.xml}" "$xs_dir/openbox-rc.xml"
     openbox --sm-disable --config-file "$xs_dir/openbox-rc.xml" >"$xs_dir/openbox.log" 2>&1 &
     xs_wm_pid=$!
     xs_poll 15 xs_wm_is Openbox || xs_die "openbox did not come up"

@@ -30,20 +30,13 @@ ws_cleanup() {
 }
 trap ws_cleanup EXIT
 
-ws_start_wm() {
-    cp "$WS_HERE/openbox-rc.xml" "$xs_dir/openbox-rc.xml"
-    openbox --sm-disable --config-file "$xs_dir/openbox-rc.xml" >"$xs_dir/openbox.log" 2>&1 &
-    xs_wm_pid=$!
-    xs_poll 15 xs_wm_is Openbox || xs_die "openbox did not come up"
-}
-
 # ws_start PROBE.EXE: the prefix, X server and window manager, before any wine process starts:
 # the first one starts the prefix's desktop process on this X server.
 ws_start() {
     ws_probe_exe=$1
     wine_copy_prefix "${ZARVEL_WINE_TEMPLATE:-}" "$WINEPREFIX" || xs_die "could not make a wine prefix"
     xs_start_x
-    ws_start_wm
+    xs_start_wm "$WS_HERE/openbox-rc.xml"
 }
 
 # ws_probe [TITLE]: what the probe reads, without the CR of wine's console output.
