@@ -8,8 +8,9 @@
 
 class TForm;
 
-// The application object: start-up, the event loop, the error report and the end. Each back end
-// implements what the toolkit does; the forms' ownership is shared.
+// The application object: start-up, the event loop, the error report and the end. Its title,
+// its forms and its error report are the platform's own; each back end starts the toolkit, runs
+// its loop and ends it.
 class TApplication {
 public:
     TApplication();
@@ -19,7 +20,8 @@ public:
     template <class TFormClass> void CreateForm(TFormClass*& Reference)
     {
         Reference = new TFormClass();
-        AddForm(Reference);
+        AddForm(Reference, [](TForm* Form) { delete static_cast<TFormClass*>(Form); });
+        Reference->Loaded();
     }
     void Run();
     void Terminate();
@@ -32,11 +34,15 @@ public:
     bool HelpContext(int) { return false; }
 
 private:
-    void AddForm(TForm* Form);
+    using TFormDeleter = void (*)(TForm*);
+
+    void AddForm(TForm* Form, TFormDeleter Deleter);
+    // Frees the forms while the toolkit still exists.
+    void FreeForms();
 
     std::string FTitle;
     TForm* FMainForm = nullptr;
-    std::vector<std::unique_ptr<TForm>> FForms;
+    std::vector<std::unique_ptr<TForm, TFormDeleter>> FForms;
 };
 
 extern TApplication* Application;

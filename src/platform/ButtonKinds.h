@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string>
+
+#include "platform/Scaling.h"
+
 enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose, bkRetry };
 
 // A button's picture and the room between it and the caption, in pixels at 96 dpi.
@@ -13,19 +17,31 @@ struct TKindInfo {
     const char* Picture;
 };
 
-inline TKindInfo KindInfo(TBitBtnKind Kind)
-{
-    switch (Kind) {
-    case bkOK:
-        return {"OK", "bkOK"};
-    case bkHelp:
-        return {"&Hilfe", "bkHelp"};
-    case bkClose:
-        return {"&Schlie\u00dfen", "bkClose"};
-    case bkRetry:
-        return {"&Wiederholen", "bkRetry"};
-    case bkCustom:
-        break;
-    }
-    return {"", nullptr};
-}
+TKindInfo KindInfo(TBitBtnKind Kind);
+
+// The caption a button shows after its kind is set: a caption of its own wins over the kind's.
+std::string CaptionForKind(const std::string& Current, TBitBtnKind OldKind, TBitBtnKind NewKind);
+
+// What a click on a button of a kind does. HelpContext is the first non-zero help context from
+// the button up through its parents to its form.
+enum class TClickAction { RunHandler, CloseForm, ShowHelp };
+TClickAction ClickAction(TBitBtnKind Kind, int HelpContext);
+
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// Where a button's face shows its parts: the picture left of the caption, the pair centred on
+// the button and moved down and right by a pixel while it is pushed, and the focus frame inside
+// the border. Sizes are the toolkit's pixels; Scale brings the design's picture, spacing and
+// frame inset to them.
+struct TButtonFace {
+    TRect Glyph;
+    TRect Caption;
+    TRect Focus;
+};
+TButtonFace ButtonFace(int Width, int Height, int CaptionWidth, int CaptionHeight, bool HasGlyph,
+    bool Pushed, const TScale& Scale);

@@ -1,9 +1,22 @@
 #include "platform/ErrorReport.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/Application.h"
 #include "platform/Dispatch.h"
-#include "platform/Forms.h"
+#include "platform/Text.h"
+
+std::string ApplicationTitle(const std::string& ExecutablePath)
+{
+    const size_t Separator = ExecutablePath.find_last_of("/\\");
+    std::u32string Name =
+        DecodeUtf8(ExecutablePath.substr(Separator == std::string::npos ? 0 : Separator + 1));
+    Name.resize(std::min(Name.size(), Name.find(U'.')));
+    for (size_t I = 1; I < Name.size(); ++I)
+        Name[I] = LowerCase(Name[I]);
+    return EncodeUtf8(Name);
+}
 
 std::string ErrorReportText(const std::string& Message)
 {
@@ -12,15 +25,36 @@ std::string ErrorReportText(const std::string& Message)
     return Message;
 }
 
-void HandleEventException(std::exception_ptr E) noexcept
+namespace {
+
+// What the report says of an exception: its message, or nothing for one of no known class.
+Exception Reported(std::exception_ptr E)
 {
     try {
         std::rethrow_exception(std::move(E));
     } catch (const Exception& Error) {
-        Application->ShowException(Error);
+        return Error;
     } catch (const std::exception& Error) {
-        Application->ShowException(Exception(Error.what()));
+        return Exception(Error.what());
     } catch (...) {
-        Application->ShowException(Exception(""));
+        return Exception("");
     }
+}
+
+} // namespace
+
+// A report that fails is reported in its turn, once: a failure that recurs in every box ends
+// there rather than opening boxes without end.
+void HandleEventException(std::exception_ptr E) noexcept
+{
+    static int Reporting = 0;
+    if (Reporting > 1)
+        return;
+    ++Reporting;
+    try {
+        Application->ShowException(Reported(std::move(E)));
+    } catch (...) {
+        HandleEventException(std::current_exception());
+    }
+    --Reporting;
 }

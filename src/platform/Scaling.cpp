@@ -1,0 +1,32 @@
+#include "platform/Scaling.h"
+
+#include <cmath>
+#include <cstdint>
+
+int TScale::Apply(int Value) const
+{
+    const int64_t Twice = 2 * int64_t(Value) * Numerator;
+    const int64_t Divisor = 2 * int64_t(Denominator);
+    return int(Twice >= 0 ? (Twice + Denominator) / Divisor : -((-Twice + Denominator) / Divisor));
+}
+
+int TScale::ApplyToFont(int Height) const
+{
+    return int(int64_t(Height) * Numerator / Denominator);
+}
+
+TScale DesignScale(
+    int ScreenPixelsPerInch, int DesignPixelsPerInch, int TextHeight, int DesignTextHeight)
+{
+    TScale Scale {ScreenPixelsPerInch, DesignPixelsPerInch};
+    if (TextHeight > 0 && DesignTextHeight > 0 && TextHeight != DesignTextHeight) {
+        Scale.Numerator *= TextHeight;
+        Scale.Denominator *= DesignTextHeight;
+    }
+    return Scale;
+}
+
+int TextHeight(double Ascent, double Descent)
+{
+    return int(std::ceil(Ascent) + std::ceil(Descent));
+}

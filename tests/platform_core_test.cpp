@@ -1,0 +1,461 @@
+// The platform's rules on their own, against a back end of the test's that records what it is
+// asked to show: no toolkit, no display.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/Backend.h"
+#include "platform/ButtonKinds.h"
+#include "platform/Dialogs.h"
+#include "platform/Dispatch.h"
+#include "platform/ErrorReport.h"
+#include "platform/FormRules.h"
+#include "platform/Keys.h"
+#include "platform/MessageBox.h"
+#include "platform/Scaling.h"
+#include "platform/Text.h"
+
+namespace {
+
+struct ShownBox {
+    TMessageBox Box;
+    bool ModalWhileShown = false;
+};
+
+std::vector<ShownBox> Shown;
+int BoxFailuresLeft = 0;
+
+} // namespace
+
+std::string ExecutablePath()
+{
+    return "/opt/zarvel/bin/pZarvel";
+}
+
+void ShowNativeMessageBox(const TMessageBox& Box)
+{
+    Shown.push_back({Box, ModalBoxShown()});
+    if (BoxFailuresLeft > 0) {
+        --BoxFailuresLeft;
+        throw std::runtime_error("no box today");
+    }
+}
+
+namespace {
+
+class PlatformCore : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Shown.clear();
+        BoxFailuresLeft = 0;
+    }
+};
+
+// --- Text ---
+
+TEST(CodePage, EveryByteStandsForOneCharacterThatGivesItBack)
+{
+    for (int Value = 0; Value < 256; ++Value) {
+        SCOPED_TRACE(Value);
+        char Byte = 0;
+        ASSERT_TRUE(CodePageByte(CodePageChar(char(Value)), Byte));
+        EXPECT_EQ(static_cast<unsigned char>(Byte), Value);
+    }
+}
+
+TEST(CodePage, CharactersAndTheirBytes)
+{
+    struct Case {
+        char32_t Code;
+        int Byte; // -1: the code page lacks the character
+    };
+    const Case Cases[] = {{U'7', 0x37}, {U'\b', 0x08}, {0xE4, 0xE4}, {0x20AC, 0x80}, {0x0152, 0x8C},
+        {0x0178, 0x9F}, {0x0081, 0x81}, {0x0080, -1}, {0x009F, -1}, {0x4E2D, -1}, {0x1F600, -1},
+        {0xD800, -1}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(static_cast<unsigned>(C.Code));
+        char Byte = 0;
+        EXPECT_EQ(CodePageByte(C.Code, Byte), C.Byte >= 0);
+        if (C.Byte >= 0) {
+            EXPECT_EQ(static_cast<unsigned char>(Byte), C.Byte);
+        }
+    }
+}
+
+TEST(Utf8, MalformedBytesBecomeReplacementCharacters)
+{
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA4\xE4\xB8\xAD\xF0\x9F\x98\x80"), U"a\u00E4\u4E2D\U0001F600");
+    EXPECT_EQ(DecodeUtf8("\xC3"), U"\uFFFD");
+    EXPECT_EQ(DecodeUtf8("\xC0\xAFx"), U"\uFFFD\uFFFDx");
+    EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD");
+    EXPECT_EQ(EncodeUtf8(U"a\u00E4\u4E2D\U0001F600"), "a\xC3\xA4\xE4\xB8\xAD\xF0\x9F\x98\x80");
+}
+
+TEST(Captions, AccessKeysAndWhatIsReadAloud)
+{
+    struct Case {
+        const char* Caption;
+        char32_t Key;
+        const char* Plain;
+    };
+    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten"}, {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen"},
+        {"&erneut", U'E', "erneut"}, {"&\u00e4ndern", 0xC4, "\u00e4ndern"},
+        {"A && B", 0, "A & B"}, {"&&A&b", U'B', "&Ab"}, {"Ende&", 0, "Ende&"}, {"", 0, ""}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Caption);
+        EXPECT_EQ(AccessKey(C.Caption), C.Key);
+        EXPECT_EQ(StripAccessKey(C.Caption), C.Plain);
+    }
+}
+
+TEST(ApplicationTitles, FromWindowsAndPosixPaths)
+{
+    struct Case {
+        const char* Path;
+        const char* Title;
+    };
+    const Case Cases[] = {{"C:\\Programme\\ZAHLTEST.EXE", "Zahltest"},
+        {"/usr/bin/pZarvel", "pzarvel"}, {"pZarvel.exe", "pzarvel"}, {"a.b.exe", "a"},
+        {"C:\\v1.0\\x/Ab.C", "Ab"}, {"/opt/\u00c4RGER", "\u00c4rger"},
+        {"/opt/\u0152UVRE\u0160\u017d\u0178", "\u0152uvre\u0161\u017e\u00ff"},
+        {"/opt/.hidden", ""}, {"", ""}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Path);
+        EXPECT_EQ(ApplicationTitle(C.Path), C.Title);
+    }
+}
+
+TEST(ErrorReports, AFullStopUnlessTheMessageEndsInOneOrBelow)
+{
+    EXPECT_EQ(ErrorReportText("'' ist kein g\u00fcltiger Integerwert"),
+        "'' ist kein g\u00fcltiger Integerwert.");
+    EXPECT_EQ(ErrorReportText("Schon."), "Schon.");
+    EXPECT_EQ(ErrorReportText("Wert -"), "Wert -");
+    EXPECT_EQ(ErrorReportText("Wert /"), "Wert /.");
+    EXPECT_EQ(ErrorReportText(""), "");
+    EXPECT_EQ(ErrorReportText("\u00e4"), "\u00e4.");
+}
+
+// --- Keys ---
+
+TKeyStroke Letter(char L)
+{
+    TKeyStroke Key;
+    Key.Code = L >= '0' && L <= '9' ? TKeyCode::Digit : TKeyCode::Letter;
+    Key.Letter = L;
+    return Key;
+}
+
+TKeyStroke Stroke(TKeyCode Code)
+{
+    TKeyStroke Key;
+    Key.Code = Code;
+    return Key;
+}
+
+TKeyStroke WithCtrl(TKeyStroke Key)
+{
+    Key.Ctrl = true;
+    return Key;
+}
+
+TKeyStroke WithAlt(TKeyStroke Key)
+{
+    Key.Alt = true;
+    return Key;
+}
+
+TKeyStroke WithShift(TKeyStroke Key)
+{
+    Key.Shift = true;
+    return Key;
+}
+
+TEST(TypedChars, AsThePlatformsKeyboardDeliversThem)
+{
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        char32_t Text;
+        char32_t Typed;
+    };
+    const Case Cases[] = {
+        {"digit", Letter('4'), U'4', U'4'},
+        {"letter", Letter('A'), U'a', U'a'},
+        {"dead key result", Stroke(TKeyCode::Other), 0xEA, 0xEA},
+        {"ctrl+a", WithCtrl(Letter('A')), U'a', 1},
+        {"ctrl+v", WithCtrl(Letter('V')), 0x16, 0x16},
+        {"ctrl+z", WithCtrl(Letter('Z')), U'z', 26},
+        {"ctrl+digit", WithCtrl(Letter('1')), U'1', 0},
+        {"backspace", Stroke(TKeyCode::Backspace), 0x08, 0x08},
+        {"ctrl+backspace", WithCtrl(Stroke(TKeyCode::Backspace)), 0x7F, 0x7F},
+        {"enter", Stroke(TKeyCode::Return), U'\r', U'\r'},
+        {"escape", Stroke(TKeyCode::Escape), 0x1B, 0x1B},
+        {"delete", Stroke(TKeyCode::Delete), 0x7F, 0},
+        {"arrow", Stroke(TKeyCode::Other), 0, 0},
+        {"alt+a", WithAlt(Letter('A')), U'a', 0},
+        {"tab as text", Stroke(TKeyCode::Tab), U'\t', 0},
+        {"shifted letter", WithShift(Letter('A')), U'A', U'A'},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(TypedChar(C.Key, C.Text), C.Typed);
+    }
+}
+
+TEST_F(PlatformCore, TheFilterOffersCodePageBytesAndTypesWhatTheHandlerLeaves)
+{
+    struct Case {
+        const char* Name;
+        char32_t Typed;
+        int Offered; // -1: the handler is not called
+        char Replacement; // what the handler sets; Offered unchanged when equal to it
+        char32_t Result;
+    };
+    const Case Cases[] = {
+        {"digit kept", U'7', '7', '7', U'7'},
+        {"letter dropped", U'a', 'a', 0, 0},
+        {"ligature as its byte", 0x0152, 0x8C, '\x8C', 0x0152},
+        {"euro as its byte", 0x20AC, 0x80, '\x80', 0x20AC},
+        {"U+0080 is no character of the code page", 0x0080, -1, 0, 0},
+        {"a character beyond the code page", 0x4E2D, -1, 0, 0},
+        {"replacement typed as its character", U'a', 'a', '\x8C', 0x0152},
+        {"backspace kept", 0x08, 0x08, 0x08, 0x08},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        int Offered = -1;
+        const TFilteredChar Result = FilterTypedChar(C.Typed, [&](char& Key) {
+            Offered = static_cast<unsigned char>(Key);
+            Key = C.Replacement;
+        });
+        EXPECT_EQ(Offered, C.Offered);
+        EXPECT_EQ(Result.Char, C.Result);
+        EXPECT_FALSE(Result.Failed);
+    }
+    EXPECT_TRUE(Shown.empty());
+}
+
+TEST_F(PlatformCore, AHandlerThatThrowsDropsTheKeyAndIsReported)
+{
+    const TFilteredChar Result =
+        FilterTypedChar(U'1', [](char&) { throw EConvertError("kaputt"); });
+    EXPECT_TRUE(Result.Failed);
+    EXPECT_EQ(Result.Char, 0u);
+    ASSERT_EQ(Shown.size(), 1u);
+    EXPECT_EQ(Shown[0].Box.Lines, std::vector<std::string> {"kaputt."});
+}
+
+// --- The form's keys, Tab and default button ---
+
+// A form like the program's: a field, four buttons (the first the default one), a second field.
+enum { Field, Evaluate, Again, Info, Close, Output, Panel };
+
+TFormState Window(int Focused, bool EvaluateEnabled = true)
+{
+    auto Button = [](char32_t Key, bool Enabled = true, bool Default = false) {
+        return TControlInfo {TControlRole::Button, Enabled, true, true, Default, Key};
+    };
+    const TControlInfo Edit {TControlRole::Edit, true, true, true, false, 0};
+    TFormState State;
+    State.Controls = {Edit, Button(U'A', EvaluateEnabled, true), Button(U'E'), Button(U'I'),
+        Button(U'S'), Edit, TControlInfo {}};
+    State.Focused = Focused;
+    return State;
+}
+
+TEST(DialogKeys, WhatTheFormDoesWithAKeyBeforeTheFocusedControl)
+{
+    using K = TKeyAction;
+    struct Case {
+        const char* Name;
+        TFormState Form;
+        TKeyStroke Key;
+        TKeyAction::TKind Kind;
+        int Target;
+    };
+    const Case Cases[] = {
+        {"enter in the field clicks the default", Window(Field), Stroke(TKeyCode::Return), K::Click,
+            Evaluate},
+        {"enter in the field with the default disabled is typed", Window(Field, false),
+            Stroke(TKeyCode::Return), K::Pass, -1},
+        {"enter on a button clicks it", Window(Info), Stroke(TKeyCode::Return), K::Click, Info},
+        {"enter on the form clicks nothing", Window(-1, false), Stroke(TKeyCode::Return),
+            K::Swallow, -1},
+        {"enter in the output clicks the default", Window(Output), Stroke(TKeyCode::Return),
+            K::Click, Evaluate},
+        {"alt+letter clicks from the field", Window(Field), WithAlt(Letter('E')), K::Click, Again},
+        {"alt+letter of a disabled button is swallowed", Window(Field, false),
+            WithAlt(Letter('A')), K::Swallow, -1},
+        {"alt+letter without a button is swallowed", Window(Field), WithAlt(Letter('X')),
+            K::Swallow, -1},
+        {"alt+digit without a button is swallowed", Window(Field), WithAlt(Letter('4')),
+            K::Swallow, -1},
+        {"alt+enter passes", Window(Field), WithAlt(Stroke(TKeyCode::Return)), K::Pass, -1},
+        {"letter alone in the field is typed", Window(Field), Letter('S'), K::Pass, -1},
+        {"letter alone on a button clicks", Window(Again), Letter('I'), K::Click, Info},
+        {"shifted letter on a button clicks", Window(Again), WithShift(Letter('S')), K::Click,
+            Close},
+        {"letter alone on the form clicks", Window(-1, false), Letter('E'), K::Click, Again},
+        {"letter alone for a disabled button passes", Window(-1, false), Letter('A'), K::Pass, -1},
+        {"ctrl+letter passes", Window(Again), WithCtrl(Letter('S')), K::Pass, -1},
+        {"escape passes", Window(Field), Stroke(TKeyCode::Escape), K::Pass, -1},
+        {"tab moves on", Window(Field), Stroke(TKeyCode::Tab), K::Focus, Evaluate},
+        {"tab skips the disabled default", Window(Field, false), Stroke(TKeyCode::Tab), K::Focus,
+            Again},
+        {"tab wraps", Window(Output), Stroke(TKeyCode::Tab), K::Focus, Field},
+        {"shift+tab wraps back", Window(Field), WithShift(Stroke(TKeyCode::Tab)), K::Focus,
+            Output},
+        {"tab from the form goes to the first", Window(-1), Stroke(TKeyCode::Tab), K::Focus,
+            Field},
+        {"shift+tab from the form goes to the last", Window(-1), WithShift(Stroke(TKeyCode::Tab)),
+            K::Focus, Output},
+        {"tab from a control out of the order goes to the first", Window(Panel),
+            Stroke(TKeyCode::Tab), K::Focus, Field},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TKeyAction Action = DialogKey(C.Form, C.Key);
+        EXPECT_EQ(Action.Kind, C.Kind);
+        EXPECT_EQ(Action.Target, C.Target);
+    }
+}
+
+TEST(TabStops, HiddenAndDisabledAreSkippedAndANoneLeavesTheFocus)
+{
+    TFormState Form = Window(Field);
+    Form.Controls[Evaluate].Visible = false;
+    Form.Controls[Again].Enabled = false;
+    EXPECT_EQ(NextTabStop(Form, true), Info);
+    EXPECT_EQ(FirstTabStop(Form), Field);
+    Form.Controls[Field].Enabled = false;
+    EXPECT_EQ(FirstTabStop(Form), Info);
+    for (TControlInfo& Control : Form.Controls)
+        Control.TabStop = false;
+    EXPECT_EQ(FirstTabStop(Form), -1);
+    EXPECT_EQ(DialogKey(Form, Stroke(TKeyCode::Tab)).Kind, TKeyAction::Swallow);
+}
+
+TEST(DefaultFrame, OnTheButtonEnterWouldClick)
+{
+    EXPECT_EQ(DefaultFrameButton(Window(Field)), Evaluate);
+    EXPECT_EQ(DefaultFrameButton(Window(Output)), Evaluate);
+    EXPECT_EQ(DefaultFrameButton(Window(Close)), Close);
+    EXPECT_EQ(DefaultFrameButton(Window(Field, false)), -1);
+    EXPECT_EQ(DefaultFrameButton(Window(-1)), -1);
+}
+
+// --- Button kinds and faces ---
+
+TEST(ButtonKinds, CaptionsAndClicks)
+{
+    EXPECT_EQ(CaptionForKind("", bkCustom, bkClose), "&Schlie\u00dfen");
+    EXPECT_EQ(CaptionForKind("&Auswerten", bkCustom, bkOK), "&Auswerten");
+    EXPECT_EQ(CaptionForKind("OK", bkOK, bkRetry), "&Wiederholen");
+    EXPECT_EQ(ClickAction(bkClose, 7), TClickAction::CloseForm);
+    EXPECT_EQ(ClickAction(bkHelp, 0), TClickAction::RunHandler);
+    EXPECT_EQ(ClickAction(bkHelp, 7), TClickAction::ShowHelp);
+    EXPECT_EQ(ClickAction(bkOK, 7), TClickAction::RunHandler);
+}
+
+TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
+{
+    const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, {});
+    EXPECT_EQ(Face.Glyph.Left, 6);
+    EXPECT_EQ(Face.Glyph.Top, 5);
+    EXPECT_EQ(Face.Glyph.Width, 18);
+    EXPECT_EQ(Face.Caption.Left, 6 + 18 + 4);
+    EXPECT_EQ(Face.Caption.Top, 6);
+    EXPECT_EQ(Face.Focus.Left, 4);
+    EXPECT_EQ(Face.Focus.Width, 87);
+
+    const TButtonFace Pushed = ButtonFace(95, 28, 60, 15, true, true, {});
+    EXPECT_EQ(Pushed.Glyph.Left, 7);
+    EXPECT_EQ(Pushed.Caption.Top, 7);
+
+    const TButtonFace Plain = ButtonFace(95, 28, 61, 15, false, false, {});
+    EXPECT_EQ(Plain.Caption.Left, 17);
+    EXPECT_EQ(Plain.Glyph.Width, 0);
+
+    const TButtonFace Large = ButtonFace(143, 42, 90, 22, true, false, {3, 2});
+    EXPECT_EQ(Large.Glyph.Width, 27);
+    EXPECT_EQ(Large.Caption.Left, (143 - 27 - 6 - 90) / 2 + 27 + 6);
+    EXPECT_EQ(Large.Focus.Left, 6);
+}
+
+// --- Scaling ---
+
+TEST(Scaling, OneRatioGeometryRoundedFontsRoundedDown)
+{
+    const TScale Text = DesignScale(96, 96, 14, 13);
+    EXPECT_EQ(Text.ApplyToFont(21), 22); // 22.6
+    EXPECT_EQ(Text.Apply(241), 260);     // 259.5
+    EXPECT_EQ(Text.Apply(-241), -260);
+    EXPECT_EQ(Text.Apply(13), 14);
+
+    const TScale Dpi = DesignScale(144, 96, 0, 13);
+    EXPECT_EQ(Dpi.Apply(95), 143); // 142.5
+    EXPECT_EQ(Dpi.ApplyToFont(13), 19);
+    EXPECT_TRUE(DesignScale(96, 96, 13, 13).IsIdentity());
+
+    const TScale Both = DesignScale(120, 96, 12, 13);
+    EXPECT_EQ(Both.Apply(241), 278); // 278.08
+    EXPECT_EQ(TextHeight(9.05, 2.12), 13);
+    EXPECT_EQ(TextHeight(9.0, 3.0), 12);
+}
+
+// --- Boxes and the error report ---
+
+TEST_F(PlatformCore, MessageDlgShowsTheTitledBoxAndReturnsOnceDismissed)
+{
+    EXPECT_FALSE(ModalBoxShown());
+    EXPECT_EQ(MessageDlg("Erste Zeile.\rZweite Zeile.", mtError, {mbOK}, 0), mrOk);
+    MessageDlg("Eine.\r\rDrei.", mtInformation, {mbOK}, 0);
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[0].Box.Title, "Fehler");
+    EXPECT_EQ(Shown[0].Box.Icon, biError);
+    EXPECT_EQ(Shown[0].Box.Lines, (std::vector<std::string> {"Erste Zeile.", "Zweite Zeile."}));
+    EXPECT_TRUE(Shown[0].ModalWhileShown);
+    EXPECT_EQ(Shown[1].Box.Title, "Informationen");
+    EXPECT_EQ(Shown[1].Box.Icon, biInformation);
+    EXPECT_EQ(Shown[1].Box.Lines, (std::vector<std::string> {"Eine.", "", "Drei."}));
+    EXPECT_FALSE(ModalBoxShown());
+    EXPECT_EQ(MessageTextWidthLimit(1024), 512);
+}
+
+TEST_F(PlatformCore, AnExceptionFromAHandlerIsReportedUnderTheApplicationTitle)
+{
+    EXPECT_EQ(Application->Title(), "pzarvel");
+    EXPECT_FALSE(Dispatch([] { StrToInt(""); }));
+    EXPECT_FALSE(Dispatch([] { throw std::logic_error("logic"); }));
+    EXPECT_FALSE(Dispatch([] { throw 42; }));
+    EXPECT_TRUE(Dispatch([] {}));
+    ASSERT_EQ(Shown.size(), 3u);
+    EXPECT_EQ(Shown[0].Box.Title, "pzarvel");
+    EXPECT_EQ(Shown[0].Box.Icon, biError);
+    EXPECT_EQ(Shown[0].Box.Lines,
+        std::vector<std::string> {"'' ist kein g\u00fcltiger Integerwert."});
+    EXPECT_EQ(Shown[1].Box.Lines, std::vector<std::string> {"logic."});
+    EXPECT_EQ(Shown[2].Box.Lines, std::vector<std::string> {""});
+}
+
+TEST_F(PlatformCore, ABoxThatFailsIsReportedAndAFailingReportEndsThere)
+{
+    BoxFailuresLeft = 1;
+    EXPECT_FALSE(Dispatch([] { MessageDlg("Info", mtInformation, {mbOK}, 0); }));
+    ASSERT_EQ(Shown.size(), 2u);
+    EXPECT_EQ(Shown[1].Box.Lines, std::vector<std::string> {"no box today."});
+    EXPECT_FALSE(ModalBoxShown());
+
+    Shown.clear();
+    BoxFailuresLeft = 1000;
+    EXPECT_FALSE(Dispatch([] { MessageDlg("Info", mtInformation, {mbOK}, 0); }));
+    EXPECT_LE(Shown.size(), 3u);
+    EXPECT_FALSE(ModalBoxShown());
+}
+
+} // namespace
