@@ -137,6 +137,8 @@ def emit_qt(design, form_class, form, tab_order):
     ]
     for c, event, delegate, handler in bindings(form):
         lines.append("        %s->%s = %s(Form, &TOwner::%s);" % (c.name, event, delegate, handler))
+    if tab_order:
+        lines.append("        Form->SetTabOrder({%s});" % ", ".join(tab_order))
     lines += ["    }", "};", "", "} // namespace Design", ""]
     return lines
 

@@ -102,9 +102,10 @@ TEST(Captions, AccessKeysAndWhatIsReadAloud)
         char32_t Key;
         const char* Plain;
     };
-    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten"}, {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen"},
-        {"&erneut", U'E', "erneut"}, {"&\u00e4ndern", 0xC4, "\u00e4ndern"},
-        {"A && B", 0, "A & B"}, {"&&A&b", U'B', "&Ab"}, {"Ende&", 0, "Ende&"}, {"", 0, ""}};
+    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten"},
+        {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen"}, {"&erneut", U'E', "erneut"},
+        {"&\u00e4ndern", 0xC4, "\u00e4ndern"}, {"A && B", 0, "A & B"}, {"&&A&b", U'B', "&Ab"},
+        {"Ende&", 0, "Ende&"}, {"", 0, ""}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Caption);
         EXPECT_EQ(AccessKey(C.Caption), C.Key);
@@ -121,8 +122,9 @@ TEST(ApplicationTitles, FromWindowsAndPosixPaths)
     const Case Cases[] = {{"C:\\Programme\\ZAHLTEST.EXE", "Zahltest"},
         {"/usr/bin/pZarvel", "pzarvel"}, {"pZarvel.exe", "pzarvel"}, {"a.b.exe", "a"},
         {"C:\\v1.0\\x/Ab.C", "Ab"}, {"/opt/\u00c4RGER", "\u00c4rger"},
-        {"/opt/\u0152UVRE\u0160\u017d\u0178", "\u0152uvre\u0161\u017e\u00ff"},
-        {"/opt/.hidden", ""}, {"", ""}};
+        {"/opt/\u0152UVRE\u0160\u017d\u0178", "\u0152uvre\u0161\u017e\u00ff"}, {"/opt/.hidden", ""},
+        {"", ""}, {"pZarvel", "pzarvel"}, {"ZAHLTEST.EXE", "Zahltest"},
+        {"/opt/zarvel-1.0/ZAHLTEST", "Zahltest"}, {"/tmp/\u00c4RGER.EXE", "\u00c4rger"}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Path);
         EXPECT_EQ(ApplicationTitle(C.Path), C.Title);
@@ -131,13 +133,19 @@ TEST(ApplicationTitles, FromWindowsAndPosixPaths)
 
 TEST(ErrorReports, AFullStopUnlessTheMessageEndsInOneOrBelow)
 {
-    EXPECT_EQ(ErrorReportText("'' ist kein g\u00fcltiger Integerwert"),
-        "'' ist kein g\u00fcltiger Integerwert.");
-    EXPECT_EQ(ErrorReportText("Schon."), "Schon.");
-    EXPECT_EQ(ErrorReportText("Wert -"), "Wert -");
-    EXPECT_EQ(ErrorReportText("Wert /"), "Wert /.");
-    EXPECT_EQ(ErrorReportText(""), "");
-    EXPECT_EQ(ErrorReportText("\u00e4"), "\u00e4.");
+    struct Case {
+        const char* Message;
+        const char* Text;
+    };
+    const Case Cases[] = {{"Fehler", "Fehler."}, {"Fertig.", "Fertig."}, {"Wert -", "Wert -"},
+        {"Achtung!", "Achtung!"}, {"Wert ", "Wert "}, {"eins,", "eins,"}, {"ein/", "ein/."},
+        {"Wert 100", "Wert 100."}, {"'abc'", "'abc'"}, {"gr\u00fc\u00df", "gr\u00fc\u00df."},
+        {"'abc' ist kein g\u00fcltiger Integerwert", "'abc' ist kein g\u00fcltiger Integerwert."},
+        {"", ""}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Message);
+        EXPECT_EQ(ErrorReportText(C.Message), C.Text);
+    }
 }
 
 // --- Keys ---
@@ -289,12 +297,12 @@ TEST(DialogKeys, WhatTheFormDoesWithAKeyBeforeTheFocusedControl)
         {"enter in the output clicks the default", Window(Output), Stroke(TKeyCode::Return),
             K::Click, Evaluate},
         {"alt+letter clicks from the field", Window(Field), WithAlt(Letter('E')), K::Click, Again},
-        {"alt+letter of a disabled button is swallowed", Window(Field, false),
-            WithAlt(Letter('A')), K::Swallow, -1},
+        {"alt+letter of a disabled button is swallowed", Window(Field, false), WithAlt(Letter('A')),
+            K::Swallow, -1},
         {"alt+letter without a button is swallowed", Window(Field), WithAlt(Letter('X')),
             K::Swallow, -1},
-        {"alt+digit without a button is swallowed", Window(Field), WithAlt(Letter('4')),
-            K::Swallow, -1},
+        {"alt+digit without a button is swallowed", Window(Field), WithAlt(Letter('4')), K::Swallow,
+            -1},
         {"alt+enter passes", Window(Field), WithAlt(Stroke(TKeyCode::Return)), K::Pass, -1},
         {"letter alone in the field is typed", Window(Field), Letter('S'), K::Pass, -1},
         {"letter alone on a button clicks", Window(Again), Letter('I'), K::Click, Info},
@@ -308,10 +316,8 @@ TEST(DialogKeys, WhatTheFormDoesWithAKeyBeforeTheFocusedControl)
         {"tab skips the disabled default", Window(Field, false), Stroke(TKeyCode::Tab), K::Focus,
             Again},
         {"tab wraps", Window(Output), Stroke(TKeyCode::Tab), K::Focus, Field},
-        {"shift+tab wraps back", Window(Field), WithShift(Stroke(TKeyCode::Tab)), K::Focus,
-            Output},
-        {"tab from the form goes to the first", Window(-1), Stroke(TKeyCode::Tab), K::Focus,
-            Field},
+        {"shift+tab wraps back", Window(Field), WithShift(Stroke(TKeyCode::Tab)), K::Focus, Output},
+        {"tab from the form goes to the first", Window(-1), Stroke(TKeyCode::Tab), K::Focus, Field},
         {"shift+tab from the form goes to the last", Window(-1), WithShift(Stroke(TKeyCode::Tab)),
             K::Focus, Output},
         {"tab from a control out of the order goes to the first", Window(Panel),
@@ -393,7 +399,7 @@ TEST(Scaling, OneRatioGeometryRoundedFontsRoundedDown)
 {
     const TScale Text = DesignScale(96, 96, 14, 13);
     EXPECT_EQ(Text.ApplyToFont(21), 22); // 22.6
-    EXPECT_EQ(Text.Apply(241), 260);     // 259.5
+    EXPECT_EQ(Text.Apply(241), 260); // 259.5
     EXPECT_EQ(Text.Apply(-241), -260);
     EXPECT_EQ(Text.Apply(13), 14);
 
@@ -437,8 +443,8 @@ TEST_F(PlatformCore, AnExceptionFromAHandlerIsReportedUnderTheApplicationTitle)
     ASSERT_EQ(Shown.size(), 3u);
     EXPECT_EQ(Shown[0].Box.Title, "pzarvel");
     EXPECT_EQ(Shown[0].Box.Icon, biError);
-    EXPECT_EQ(Shown[0].Box.Lines,
-        std::vector<std::string> {"'' ist kein g\u00fcltiger Integerwert."});
+    EXPECT_EQ(
+        Shown[0].Box.Lines, std::vector<std::string> {"'' ist kein g\u00fcltiger Integerwert."});
     EXPECT_EQ(Shown[1].Box.Lines, std::vector<std::string> {"logic."});
     EXPECT_EQ(Shown[2].Box.Lines, std::vector<std::string> {""});
 }

@@ -1,6 +1,5 @@
 #include "platform/ButtonKinds.h"
 
-
 TKindInfo KindInfo(TBitBtnKind Kind)
 {
     switch (Kind) {

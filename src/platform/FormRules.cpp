@@ -66,7 +66,8 @@ TKeyAction DialogKey(const TFormState& Form, const TKeyStroke& Key)
     switch (Key.Code) {
     case TKeyCode::Tab: {
         const int Target = NextTabStop(Form, !Key.Shift);
-        return Target >= 0 ? TKeyAction {TKeyAction::Focus, Target} : TKeyAction {TKeyAction::Swallow};
+        return Target >= 0 ? TKeyAction {TKeyAction::Focus, Target}
+                           : TKeyAction {TKeyAction::Swallow};
     }
     case TKeyCode::Return: {
         const TControlInfo* Focused = FocusedControl(Form);

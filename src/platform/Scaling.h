@@ -17,8 +17,8 @@ struct TScale {
 // The design's scale: the screen's pixels per inch over the design's, and, where the window
 // font's text height on the screen differs from the design's, the ratio of the two as well.
 // A text height of 0 (not measured) leaves that part out.
-TScale DesignScale(int ScreenPixelsPerInch, int DesignPixelsPerInch, int TextHeight,
-    int DesignTextHeight);
+TScale DesignScale(
+    int ScreenPixelsPerInch, int DesignPixelsPerInch, int TextHeight, int DesignTextHeight);
 
 // The platform's text height of a font: its ascent and its descent, each rounded up.
 int TextHeight(double Ascent, double Descent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QRect>
 #include <QSize>
@@ -10,6 +11,18 @@
 #include <vector>
 
 #include "uZarvel.h"
+
+// Qt Test's main, on the toolkit's application object as the program makes it: with the
+// platform's last line of defence against exceptions that escape an event.
+#define ZARVEL_TEST_MAIN(TestObject)                                                               \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);                                     \
+        Application->Initialize();                                                                 \
+        TestObject Test;                                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&Test, argc, argv);                                                    \
+    }
 
 // What most window tests share: a fresh window for every test function. The design's bindings
 // are resolved at run time, so a warning about a broken one fails the test.

@@ -163,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AccessibilityTest)
+ZARVEL_TEST_MAIN(AccessibilityTest)
 #include "accessibility_test.moc"

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <stdexcept>
 
@@ -359,16 +360,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind");
         QTest::addColumn<bool>("isDefault");
-        QTest::addColumn<QChar>("accessKey");
+        QTest::addColumn<int>("accessKey");
 
         QTest::newRow("BitBtnAuswerten bkOK, the default")
-            << "BitBtnAuswerten" << int(bkOK) << true << QChar('A');
+            << "BitBtnAuswerten" << int(bkOK) << true << int('A');
         QTest::newRow("BitBtnErneut bkRetry")
-            << "BitBtnErneut" << int(bkRetry) << false << QChar('E');
+            << "BitBtnErneut" << int(bkRetry) << false << int('E');
         QTest::newRow("BitBtnInformation bkHelp")
-            << "BitBtnInformation" << int(bkHelp) << false << QChar('I');
+            << "BitBtnInformation" << int(bkHelp) << false << int('I');
         QTest::newRow("BitBtnSchliessen bkClose")
-            << "BitBtnSchliessen" << int(bkClose) << false << QChar('S');
+            << "BitBtnSchliessen" << int(bkClose) << false << int('S');
     }
 
     void buttonKindsAsDesigned()
@@ -376,13 +377,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, kind);
         QFETCH(bool, isDefault);
-        QFETCH(QChar, accessKey);
+        QFETCH(int, accessKey);
 
         auto* Button = Control<TBitBtn>(name);
         QCOMPARE(int(Button->Kind()), kind);
         QCOMPARE(Button->Default(), isDefault);
         QCOMPARE(Button->isDefault(), isDefault);
-        QCOMPARE(Button->AccessKey(), accessKey);
+        QCOMPARE(int(Button->AccessKey()), accessKey);
         QVERIFY(Button->isEnabled());
         QVERIFY(bool(Button->OnClick));
     }
@@ -417,7 +418,7 @@ private slots:
         TBitBtn Bare;
         Bare.setKind(bkClose);
         QCOMPARE(Bare.Caption(), QString::fromUtf8("&Schlie\u00dfen"));
-        QCOMPARE(Bare.AccessKey(), QChar('S'));
+        QCOMPARE(Bare.AccessKey(), U'S');
 
         // A caption stored with the design wins whenever the kind is set, and a kind's own
         // caption gives way to the next kind's.
@@ -810,73 +811,6 @@ private slots:
         QCOMPARE(Recorder.Clicks, (QStringList {"BitBtnErneut", "BitBtnErneut"}));
     }
 
-    void errorReportFullStop_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("text");
-
-        QTest::newRow("ends in a letter: full stop added") << "Fehler"
-                                                           << "Fehler.";
-        QTest::newRow("ends in \".\": none added") << "Fertig."
-                                                   << "Fertig.";
-        QTest::newRow("ends in \"-\" (45): none added") << "Wert -"
-                                                        << "Wert -";
-        QTest::newRow("ends in \"!\" (33): none added") << "Achtung!"
-                                                        << "Achtung!";
-        QTest::newRow("ends in a blank (32): none added") << "Wert "
-                                                          << "Wert ";
-        QTest::newRow("ends in \",\" (44): none added") << "eins,"
-                                                        << "eins,";
-        QTest::newRow("ends in \"/\" (47): full stop added") << "ein/"
-                                                             << "ein/.";
-        QTest::newRow("ends in a digit: full stop added") << "Wert 100"
-                                                          << "Wert 100.";
-        QTest::newRow("ends in \"'\" (39): none added") << "'abc'"
-                                                        << "'abc'";
-        QTest::newRow("ends in a non-ASCII letter: full stop added")
-            << QString::fromUtf8("gr\u00fc\u00df") << QString::fromUtf8("gr\u00fc\u00df.");
-        QTest::newRow("the conversion's message: full stop added")
-            << QString::fromUtf8("'abc' ist kein g\u00fcltiger Integerwert")
-            << QString::fromUtf8("'abc' ist kein g\u00fcltiger Integerwert.");
-        QTest::newRow("empty: stays empty") << ""
-                                            << "";
-    }
-
-    void errorReportFullStop()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, text);
-
-        QCOMPARE(QString::fromStdString(ErrorReportText(message.toStdString())), text);
-    }
-
-    void applicationTitle_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-
-        QTest::newRow("pZarvel on Linux") << "/usr/bin/pZarvel"
-                                          << "pzarvel";
-        QTest::newRow("pZarvel without a path") << "pZarvel"
-                                                << "pzarvel";
-        QTest::newRow("ZAHLTEST.EXE") << "ZAHLTEST.EXE"
-                                      << "Zahltest";
-        QTest::newRow("a.b.exe is cut at the first dot") << "a.b.exe"
-                                                         << "a";
-        QTest::newRow("a dot in a directory does not cut") << "/opt/zarvel-1.0/ZAHLTEST"
-                                                           << "Zahltest";
-        QTest::newRow("a non-ASCII first letter keeps its case")
-            << QString::fromUtf8("/tmp/\u00c4RGER.EXE") << QString::fromUtf8("\u00c4rger");
-    }
-
-    void applicationTitle()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-
-        QCOMPARE(QString::fromStdString(ApplicationTitle(path.toStdString())), title);
-    }
-
     void theApplicationTitleComesFromTheRunningExecutable()
     {
         QCOMPARE(QString::fromStdString(Application->Title()), ReportTitle);
@@ -956,6 +890,42 @@ private slots:
         }
     }
 
+    void anExceptionFromAnEventThatIsNoHandlersReachesTheReport()
+    {
+        const auto Boxes = WatchBoxes([] {
+            QTimer::singleShot(0, [] { throw Exception("Zeitgeber"); });
+            QTest::qWait(50);
+        });
+        QCOMPARE(Seen(Boxes), ReportTitle + ": Zeitgeber.");
+    }
+
+    void typedCharactersReachTheHandlerAsTheirCodePageBytes()
+    {
+        EventRecorder Recorder;
+        Recorder.Watch(*Window);
+        auto* Field = Control<TEdit>("EdtZahlwert");
+        Field->setFocus();
+        Field->clear();
+        for (const char32_t Code : {0x0152, 0x0080, 0x4e2d, 0x20ac})
+            TypeCharacter(Qt::Key_unknown, QString::fromUcs4(&Code, 1));
+        QCOMPARE(Recorder.Typed, QString::fromLatin1("\x8c\x80"));
+        QCOMPARE(Field->text(), QString::fromUtf8("\u0152\u20ac"));
+    }
+
+    void theDefaultFrameIsOnTheButtonEnterWouldClick()
+    {
+        auto* Auswerten = Control<TBitBtn>("BitBtnAuswerten");
+        auto* Erneut = Control<TBitBtn>("BitBtnErneut");
+        QCOMPARE(FocusName(), QString("EdtZahlwert"));
+        QVERIFY(Window->ShowsDefaultFrame(*Auswerten));
+        Erneut->setFocus(Qt::TabFocusReason);
+        QVERIFY(Window->ShowsDefaultFrame(*Erneut));
+        QVERIFY(!Window->ShowsDefaultFrame(*Auswerten));
+        Control("EdtZahlwert")->setFocus(Qt::TabFocusReason);
+        Auswerten->SetEnabled(false);
+        QVERIFY(!Window->ShowsDefaultFrame(*Auswerten));
+    }
+
     // --- accessibility and the toolkit's texts ---
 
     void accessibleName_data()
@@ -1026,5 +996,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(FormTest)
+ZARVEL_TEST_MAIN(FormTest)
 #include "form_test.moc"

@@ -485,5 +485,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HandlersTest)
+ZARVEL_TEST_MAIN(HandlersTest)
 #include "handlers_test.moc"

@@ -302,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HiDpiTest)
+ZARVEL_TEST_MAIN(HiDpiTest)
 #include "hidpi_test.moc"

@@ -163,8 +163,9 @@ private slots:
         QCOMPARE(Zahlwert()->text(), QString("0"));
     }
 
-    // Each character reaches the filter on its own, beyond ASCII as one byte of 128 or more, and
-    // what the filter puts in its place is typed.
+    // Each character reaches the filter on its own, beyond ASCII as its Windows-1252 byte, and
+    // what the filter puts in its place is typed; a character that code page lacks reaches
+    // neither the filter nor the field.
     void eachCharacterIsOfferedAsTyped()
     {
         TEdit Edit;
@@ -176,10 +177,10 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&Edit));
         static const char Offered[] = "az\u00b2\u00e9\u0661\U0001D7D2\0q";
         Compose({{}, QString::fromUtf8(Offered, sizeof Offered - 1)});
-        QCOMPARE(Filter.Offered, QByteArray("az\xb2\xe9\x80\x80\0q", 8));
-        QCOMPARE(Edit.text(), QString("b\u00b2\u00e9\u0661\U0001D7D2q"));
+        QCOMPARE(Filter.Offered, QByteArray("az\xb2\xe9\0q", 6));
+        QCOMPARE(Edit.text(), QString("b\u00b2\u00e9q"));
     }
 };
 
-QTEST_MAIN(InputMethodTest)
+ZARVEL_TEST_MAIN(InputMethodTest)
 #include "input_method_test.moc"

@@ -859,5 +859,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RandomEventsTest)
+ZARVEL_TEST_MAIN(RandomEventsTest)
 #include "random_events_test.moc"

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "WindowFixture.h"
 #include "platform/Buttons.h"
 #include "platform/Forms.h"
 
@@ -12,7 +13,8 @@ private slots:
     void initTestCase() { Application->Initialize(); }
 
     // The window font's text height is 13; every figure below is the design's times 13 divided
-    // by the design's text height, rounded to the nearest pixel.
+    // by the design's text height, rounded to the nearest pixel, and every font height rounded
+    // down.
     void designTextHeight_data()
     {
         QTest::addColumn<int>("DesignTextHeight");
@@ -26,8 +28,8 @@ private slots:
             << 26 << QSize(120, 190) << QRect(5, 150, 50, 15) << 10 << 5;
         QTest::newRow("a smaller design grows")
             << 10 << QSize(312, 494) << QRect(13, 390, 130, 39) << 26 << 13;
-        QTest::newRow("13/12 rounds to the nearest pixel, 32.5 up")
-            << 12 << QSize(260, 412) << QRect(11, 325, 108, 33) << 22 << 11;
+        QTest::newRow("13/12 rounds geometry to the nearest pixel, 32.5 up, and fonts down")
+            << 12 << QSize(260, 412) << QRect(11, 325, 108, 33) << 21 << 10;
     }
 
     void designTextHeight()
@@ -55,5 +57,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ScalingTest)
+ZARVEL_TEST_MAIN(ScalingTest)
 #include "scaling_test.moc"

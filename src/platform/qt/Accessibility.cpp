@@ -57,10 +57,10 @@ private:
 
     QString Shortcut() const
     {
-        const QChar Key = Button()->AccessKey();
-        if (Key.isNull())
+        const char32_t Key = Button()->AccessKey();
+        if (Key == 0)
             return {};
-        return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(Key.unicode())))
+        return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(Key)))
             .toString(QKeySequence::NativeText);
     }
 };

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/Accessibility.h"
+#include "platform/Backend.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
 #include "platform/Keyboard.h"
-#include "platform/MessageBox.h"
 #include "platform/StartupFailure.h"
 #include "platform/WaylandWindow.h"
 
@@ -32,6 +32,8 @@ void KeepArguments(int Count, char** Values, char**)
 [[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(
     int, char**, char**) = KeepArguments;
 
+} // namespace
+
 std::string ExecutablePath()
 {
     std::error_code Error;
@@ -40,6 +42,8 @@ std::string ExecutablePath()
         return Path.string();
     return ArgumentCount > 0 ? Arguments[0] : "";
 }
+
+namespace {
 
 // Offers every key press to the window of the focused control before the control sees it.
 class TKeyRouter : public QObject {
@@ -55,7 +59,7 @@ public:
         QWidget* Focused = Form ? Form->focusWidget() : nullptr;
         if (!Form || Widget != (Focused ? Focused : Form))
             return false;
-        return Form->DialogKey(*static_cast<QKeyEvent*>(Event), Widget);
+        return Form->DialogKey(*static_cast<QKeyEvent*>(Event));
     }
 };
 
@@ -124,21 +128,10 @@ std::unique_ptr<QObject> KeyRouter;
 
 } // namespace
 
-std::string ApplicationTitle(const std::string& ExecutablePath)
-{
-    QString Name = QString::fromStdString(ExecutablePath);
-    Name = Name.mid(Name.lastIndexOf(u'/') + 1);
-    Name.truncate(Name.indexOf(u'.') < 0 ? Name.size() : Name.indexOf(u'.'));
-    return (Name.left(1) + Name.mid(1).toLower()).toStdString();
-}
-
-TApplication::TApplication()
-    : FTitle(ApplicationTitle(ExecutablePath()))
-{
-}
-
 void TApplication::Initialize()
 {
+    if (KeyRouter)
+        return;
     if (!QCoreApplication::instance()) {
         PreviousHandler = qInstallMessageHandler(StartupMessageHandler);
         OwnApplication = std::make_unique<TQtApplication>(ArgumentCount, Arguments);
@@ -169,8 +162,7 @@ void TApplication::Run()
         QApplication::exec();
     }
     // Freed here, while the toolkit's own globals still exist.
-    FForms.clear();
-    FMainForm = nullptr;
+    FreeForms();
     KeyRouter.reset();
     if (IsWayland())
         EndWithoutDisconnecting();
@@ -180,10 +172,4 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     QCoreApplication::quit();
-}
-
-void TApplication::ShowException(const Exception& E)
-{
-    ShowMessageBox(QString::fromStdString(FTitle),
-        QString::fromStdString(ErrorReportText(E.Message)), QStyle::SP_MessageBoxCritical);
 }

@@ -4,18 +4,11 @@ pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 
 # The platform's window classes over Qt Widgets.
 add_library(platform_gui STATIC
-  platform/ButtonKinds.h
-  platform/Dispatch.h
-  platform/Application.cpp
-  platform/Application.h
-  platform/ErrorReport.cpp
-  platform/ErrorReport.h
   platform/qt/Accessibility.cpp
   platform/qt/Accessibility.h
   platform/qt/Application.cpp
   platform/qt/Buttons.cpp
   platform/qt/Buttons.h
-  platform/qt/Dialogs.cpp
   platform/qt/Events.cpp
   platform/qt/Events.h
   platform/qt/ExtCtrls.cpp
@@ -24,6 +17,8 @@ add_library(platform_gui STATIC
   platform/qt/Forms.h
   platform/qt/Keyboard.cpp
   platform/qt/Keyboard.h
+  platform/qt/KeyStroke.cpp
+  platform/qt/KeyStroke.h
   platform/qt/MessageBox.cpp
   platform/qt/StartupFailure.cpp
   platform/qt/StartupFailure.h
@@ -37,7 +32,7 @@ set_target_properties(platform_gui PROPERTIES AUTOMOC ON)
 target_compile_definitions(platform_gui PRIVATE DESKTOP_FILE_NAME="${ZARVEL_APP_ID}")
 target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
 target_link_libraries(platform_gui
-  PUBLIC Qt6::Widgets auswertung
+  PUBLIC Qt6::Widgets platform_core
   PRIVATE PkgConfig::XCB zarvel_warnings)
 
 # The window, its design and its pictures: uic builds the widgets, the generated header binds

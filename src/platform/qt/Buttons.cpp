@@ -8,6 +8,7 @@
 #include <QStylePainter>
 
 #include "platform/Forms.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -53,18 +54,6 @@ QPixmap Embossed(const QPixmap& Glyph, const QPalette& Palette)
     return Pixmap;
 }
 
-// The caption as read aloud: "&" marks the access key, "&&" stands for "&".
-QString StripAccessKey(const QString& Caption)
-{
-    QString Plain;
-    for (qsizetype I = 0; I < Caption.size(); ++I) {
-        if (Caption[I] == u'&' && I + 1 < Caption.size())
-            ++I;
-        Plain += Caption[I];
-    }
-    return Plain;
-}
-
 } // namespace
 
 TBitBtn::TBitBtn(QWidget* Parent)
@@ -76,8 +65,7 @@ TBitBtn::TBitBtn(QWidget* Parent)
 
 void TBitBtn::setKind(TBitBtnKind Kind)
 {
-    if (FCaption.isEmpty() || FCaption == QString::fromUtf8(KindInfo(FKind).Caption))
-        setCaption(QString::fromUtf8(KindInfo(Kind).Caption));
+    setCaption(QString::fromStdString(CaptionForKind(FCaption.toStdString(), FKind, Kind)));
     FKind = Kind;
     setDefault(Default());
     LoadPictures();
@@ -88,21 +76,14 @@ void TBitBtn::setCaption(const QString& Caption)
     FCaption = Caption;
     // The caption is painted here, not by QPushButton, so the toolkit's own mnemonic shortcut
     // (with its delayed click) never exists; the form handles access keys itself.
-    setAccessibleName(StripAccessKey(Caption));
+    setAccessibleName(QString::fromStdString(StripAccessKey(Caption.toStdString())));
     updateGeometry();
     update();
 }
 
-QChar TBitBtn::AccessKey() const
+char32_t TBitBtn::AccessKey() const
 {
-    for (qsizetype I = 0; I + 1 < FCaption.size(); ++I) {
-        if (FCaption[I] != u'&')
-            continue;
-        if (FCaption[I + 1] != u'&')
-            return FCaption[I + 1].toUpper();
-        ++I;
-    }
-    return {};
+    return ::AccessKey(FCaption.toStdString());
 }
 
 void TBitBtn::SetEnabled(bool Enabled)
@@ -114,28 +95,28 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    if (FKind == bkClose) {
+    const int HelpContext = InheritedHelpContext();
+    switch (ClickAction(FKind, HelpContext)) {
+    case TClickAction::CloseForm:
         if (auto* Form = qobject_cast<TForm*>(window()))
             Form->Close();
-        return;
+        break;
+    case TClickAction::ShowHelp:
+        Application->HelpContext(HelpContext);
+        break;
+    case TClickAction::RunHandler:
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+        break;
     }
-    if (FKind == bkHelp && ShowHelpContext())
-        return;
-    if (OnClick)
-        Dispatch([this] { OnClick(this); });
 }
 
-bool TBitBtn::ShowHelpContext()
+int TBitBtn::InheritedHelpContext() const
 {
-    for (QWidget* W = this; W; W = W->parentWidget()) {
-        const int Context = W->property("HelpContext").toInt();
-        if (Context != 0) {
-            // A help context stands for the click, whether or not help can be shown.
-            Application->HelpContext(Context);
-            return true;
-        }
-    }
-    return false;
+    for (const QWidget* W = this; W; W = W->parentWidget())
+        if (const int Context = W->property("HelpContext").toInt())
+            return Context;
+    return 0;
 }
 
 void TBitBtn::LoadPictures()
@@ -156,20 +137,23 @@ void TBitBtn::paintEvent(QPaintEvent*)
     initStyleOption(&Option);
     Option.text.clear();
     Option.icon = QIcon();
+    Option.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
+    if (const auto* Form = qobject_cast<const TForm*>(window());
+        Form && Form->ShowsDefaultFrame(*this))
+        Option.features |= QStyleOptionButton::DefaultButton;
     Painter.drawControl(QStyle::CE_PushButtonBevel, Option);
 
     const bool Enabled = isEnabled();
     const QSize Text = fontMetrics().size(Qt::TextShowMnemonic, FCaption);
-    const int GlyphWidth = FGlyph.isNull() ? 0 : GlyphSize + GlyphSpacing;
-    const int Shift = isDown() ? 1 : 0;
-    const int Left = (width() - GlyphWidth - Text.width()) / 2 + Shift;
-    if (GlyphWidth && !Enabled && FDisabledGlyph.isNull())
-        FDisabledGlyph = Embossed(FGlyph, palette());
-    if (GlyphWidth)
-        Painter.drawPixmap(
-            Left, (height() - GlyphSize) / 2 + Shift, Enabled ? FGlyph : FDisabledGlyph);
+    const TButtonFace Face =
+        ButtonFace(width(), height(), Text.width(), Text.height(), !FGlyph.isNull(), isDown(), {});
+    if (!FGlyph.isNull()) {
+        if (!Enabled && FDisabledGlyph.isNull())
+            FDisabledGlyph = Embossed(FGlyph, palette());
+        Painter.drawPixmap(Face.Glyph.Left, Face.Glyph.Top, Enabled ? FGlyph : FDisabledGlyph);
+    }
     const QRect TextRect(
-        Left + GlyphWidth, (height() - Text.height()) / 2 + Shift, Text.width(), Text.height());
+        Face.Caption.Left, Face.Caption.Top, Face.Caption.Width, Face.Caption.Height);
     if (Enabled) {
         Painter.setPen(palette().color(QPalette::ButtonText));
     } else {
@@ -182,7 +166,7 @@ void TBitBtn::paintEvent(QPaintEvent*)
     if (hasFocus()) {
         QStyleOptionFocusRect Focus;
         Focus.initFrom(this);
-        Focus.rect = rect().adjusted(4, 4, -4, -4);
+        Focus.rect = QRect(Face.Focus.Left, Face.Focus.Top, Face.Focus.Width, Face.Focus.Height);
         Painter.drawPrimitive(QStyle::PE_FrameFocusRect, Focus);
     }
 }

@@ -22,7 +22,8 @@ public:
     void setCaption(const QString& Caption);
 
     bool Default() const { return FKind == bkOK; }
-    QChar AccessKey() const;
+    // The letter after "&" in the caption, in upper case; 0 for none.
+    char32_t AccessKey() const;
 
     // Disabling the focused button leaves the focus resting on its window.
     void SetEnabled(bool Enabled);
@@ -37,7 +38,7 @@ protected:
 
 private:
     void LoadPictures();
-    bool ShowHelpContext();
+    int InheritedHelpContext() const;
 
     TBitBtnKind FKind = bkCustom;
     QString FCaption;

@@ -9,10 +9,13 @@
 #include <QMetaMethod>
 #include <QScreen>
 #include <QTimer>
-#include <cmath>
+#include <algorithm>
 
 #include "platform/Buttons.h"
 #include "platform/Graphics.h"
+#include "platform/KeyStroke.h"
+#include "platform/MessageBox.h"
+#include "platform/Scaling.h"
 #include "platform/StdCtrls.h"
 #include "platform/WaylandWindow.h"
 #include "platform/WindowFrame.h"
@@ -45,30 +48,17 @@ void ApplyDesignFont(QWidget& Control)
     }
 }
 
-// The platform's text height: the rounded-up ascent plus the rounded-up descent.
-int TextHeight(const QFont& Font)
+int FontTextHeight(const QFont& Font)
 {
     const QFontMetricsF Metrics(Font);
-    return static_cast<int>(std::ceil(Metrics.ascent()) + std::ceil(Metrics.descent()));
+    return TextHeight(Metrics.ascent(), Metrics.descent());
 }
 
-int Scaled(int Value, int Numerator, int Denominator)
-{
-    return static_cast<int>(std::lround(double(Value) * Numerator / Denominator));
-}
-
-bool IsReturn(int Key)
-{
-    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
-}
+// The toolkit's pixels are a 96-dpi screen's: it scales for the screen's pixels per inch itself.
+constexpr int ToolkitPixelsPerInch = 96;
 
 // How long a window manager may take to show what it offers for a window given a fixed size.
 constexpr int FixedSizeSettleMs = 500;
-
-bool IsLetterOrDigit(int Key)
-{
-    return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9);
-}
 
 } // namespace
 
@@ -81,6 +71,11 @@ TForm::TForm(QWidget* Parent)
     FKeepSizeTimer = new QTimer(this);
     FKeepSizeTimer->setSingleShot(true);
     connect(FKeepSizeTimer, &QTimer::timeout, this, &TForm::KeepDesignSize);
+    // The default frame follows the focus.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        for (TBitBtn* Button : findChildren<TBitBtn*>())
+            Button->update();
+    });
 }
 
 TForm::~TForm() = default;
@@ -126,113 +121,107 @@ void TForm::BindEvents()
             Edit->OnKeyPress = TKeyPressEvent(this, Index);
 }
 
-// The design is laid out for a text height of FTextHeight; where the window font's text height
-// differs, positions, sizes, the client area and the fonts grow or shrink with it. The pixels per
-// inch are the toolkit's own high-DPI scaling.
+// The design is laid out at FPixelsPerInch for a text height of FTextHeight; where the window
+// font's text height differs, positions, sizes, the client area and the fonts grow or shrink with
+// it.
 void TForm::ScaleToTextHeight()
 {
-    const int Height = TextHeight(font());
-    if (Height == FTextHeight)
+    const TScale Scale =
+        DesignScale(ToolkitPixelsPerInch, FPixelsPerInch, FontTextHeight(font()), FTextHeight);
+    if (Scale.IsIdentity())
         return;
     auto ScaleFont = [&](QWidget& W) {
         QFont Font = W.font();
         if (Font.pixelSize() > 0)
-            Font.setPixelSize(Scaled(Font.pixelSize(), Height, FTextHeight));
+            Font.setPixelSize(Scale.ApplyToFont(Font.pixelSize()));
         else
-            Font.setPointSizeF(Font.pointSizeF() * Height / FTextHeight);
+            Font.setPointSizeF(Font.pointSizeF() * Scale.Numerator / Scale.Denominator);
         W.setFont(Font);
     };
     for (QWidget* Control : findChildren<QWidget*>()) {
         const QRect R = Control->geometry();
-        Control->setGeometry(Scaled(R.x(), Height, FTextHeight), Scaled(R.y(), Height, FTextHeight),
-            Scaled(R.width(), Height, FTextHeight), Scaled(R.height(), Height, FTextHeight));
+        Control->setGeometry(Scale.Apply(R.x()), Scale.Apply(R.y()), Scale.Apply(R.width()),
+            Scale.Apply(R.height()));
         ScaleFont(*Control);
     }
     ScaleFont(*this);
-    resize(Scaled(width(), Height, FTextHeight), Scaled(height(), Height, FTextHeight));
+    resize(Scale.Apply(width()), Scale.Apply(height()));
 }
 
-std::vector<QWidget*> TForm::TabStops() const
+std::vector<QWidget*> TForm::RuledControls() const
 {
-    std::vector<QWidget*> Stops;
-    for (QWidget* W = nextInFocusChain(); W && W != this; W = W->nextInFocusChain())
-        if (W->window() == this && (W->focusPolicy() & Qt::TabFocus) && W->isEnabled() &&
-            W->isVisibleTo(this))
-            Stops.push_back(W);
-    return Stops;
+    std::vector<QWidget*> Controls = FTabOrder;
+    for (TBitBtn* Button : findChildren<TBitBtn*>())
+        if (std::find(Controls.begin(), Controls.end(), Button) == Controls.end())
+            Controls.push_back(Button);
+    return Controls;
+}
+
+TFormState TForm::State(const std::vector<QWidget*>& Controls) const
+{
+    TFormState State;
+    for (QWidget* Control : Controls) {
+        TControlInfo Info;
+        Info.Enabled = Control->isEnabled();
+        Info.Visible = Control->isVisibleTo(this);
+        Info.TabStop = std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
+        if (qobject_cast<TEdit*>(Control)) {
+            Info.Role = TControlRole::Edit;
+        } else if (auto* Button = qobject_cast<TBitBtn*>(Control)) {
+            Info.Role = TControlRole::Button;
+            Info.Default = Button->Default();
+            Info.AccessKey = Button->AccessKey();
+        }
+        State.Controls.push_back(Info);
+    }
+    const auto Focused = std::find(Controls.begin(), Controls.end(), focusWidget());
+    State.Focused = Focused == Controls.end() ? -1 : int(Focused - Controls.begin());
+    return State;
 }
 
 bool TForm::focusNextPrevChild(bool Next)
 {
-    const std::vector<QWidget*> Stops = TabStops();
-    if (Stops.empty())
+    const std::vector<QWidget*> Controls = RuledControls();
+    const int Target = NextTabStop(State(Controls), Next);
+    if (Target < 0)
         return false;
-    const auto Current = std::find(Stops.begin(), Stops.end(), focusWidget());
-    QWidget* Target = nullptr;
-    if (Current == Stops.end())
-        Target = Next ? Stops.front() : Stops.back();
-    else if (Next)
-        Target = std::next(Current) == Stops.end() ? Stops.front() : *std::next(Current);
-    else
-        Target = Current == Stops.begin() ? Stops.back() : *std::prev(Current);
-    Target->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    Controls[size_t(Target)]->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 
 void TForm::SelectFirst()
 {
-    const std::vector<QWidget*> Stops = TabStops();
-    if (!Stops.empty())
-        Stops.front()->setFocus(Qt::TabFocusReason);
+    const std::vector<QWidget*> Controls = RuledControls();
+    if (const int First = FirstTabStop(State(Controls)); First >= 0)
+        Controls[size_t(First)]->setFocus(Qt::TabFocusReason);
 }
 
-TBitBtn* TForm::DefaultButton() const
+bool TForm::ShowsDefaultFrame(const TBitBtn& Button) const
 {
-    for (TBitBtn* Button : findChildren<TBitBtn*>())
-        if (Button->Default())
-            return Button;
-    return nullptr;
+    const std::vector<QWidget*> Controls = RuledControls();
+    const int Index = DefaultFrameButton(State(Controls));
+    return Index >= 0 && Controls[size_t(Index)] == &Button;
 }
 
-bool TForm::ClickAccessKey(int Key) const
+bool TForm::DialogKey(const QKeyEvent& Event)
 {
-    const QChar Letter(Key);
-    for (TBitBtn* Button : findChildren<TBitBtn*>())
-        if (Button->AccessKey() == Letter && Button->isEnabled() && Button->isVisibleTo(this)) {
-            Button->Click();
-            return true;
-        }
-    return false;
-}
-
-bool TForm::DialogKey(const QKeyEvent& Event, QWidget* Focus)
-{
-    const Qt::KeyboardModifiers Modifiers = Event.modifiers() & ~Qt::KeypadModifier;
-    const int Key = Event.key();
-    const bool InEdit = qobject_cast<TEdit*>(Focus) != nullptr;
-    if (Modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+    const std::vector<QWidget*> Controls = RuledControls();
+    const TKeyStroke Key = KeyStroke(Event);
+    const TKeyAction Action = ::DialogKey(State(Controls), Key);
+    switch (Action.Kind) {
+    case TKeyAction::Pass:
         return false;
-    // Alt with a letter is an access key wherever the focus is, and never typed into a field.
-    if (Modifiers & Qt::AltModifier) {
-        if (!IsLetterOrDigit(Key))
-            return false;
-        ClickAccessKey(Key);
+    case TKeyAction::Swallow:
+        return true;
+    case TKeyAction::Click:
+        static_cast<TBitBtn*>(Controls[size_t(Action.Target)])->Click();
+        return true;
+    case TKeyAction::Focus:
+        Controls[size_t(Action.Target)]->setFocus(
+            Key.Shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
         return true;
     }
-    if (IsReturn(Key)) {
-        if (auto* Button = qobject_cast<TBitBtn*>(Focus)) {
-            Button->Click();
-            return true;
-        }
-        TBitBtn* Default = InEdit ? DefaultButton() : nullptr;
-        if (Default && Default->isEnabled()) {
-            Default->Click();
-            return true;
-        }
-        return !InEdit;
-    }
-    // Outside an edit field a letter alone works as an access key too.
-    return !InEdit && IsLetterOrDigit(Key) && ClickAccessKey(Key);
+    return false;
 }
 
 bool TForm::event(QEvent* Event)
@@ -323,12 +312,6 @@ void TForm::KeepDesignSize()
         return;
     RequestClientSize(*this, FDesignSize);
     FKeepSizeTimer->start(250);
-}
-
-bool TForm::ModalBoxShown() const
-{
-    const QWidget* Modal = QApplication::activeModalWidget();
-    return Modal && Modal != this;
 }
 
 void TForm::MoveToScreenCentre()

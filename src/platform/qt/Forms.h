@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/ErrorReport.h"
+#include "platform/FormRules.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
 
@@ -34,13 +35,17 @@ public:
     void setPosition(TPosition Position) { FPosition = Position; }
     void setPixelsPerInch(int PixelsPerInch) { FPixelsPerInch = PixelsPerInch; }
     void setTextHeight(int TextHeight) { FTextHeight = TextHeight; }
+    // The controls Tab stops at, in order.
+    void SetTabOrder(std::initializer_list<QWidget*> Controls) { FTabOrder = Controls; }
 
     // Completes the form once its design has been loaded.
     void Loaded();
     void Close() { close(); }
 
     // The keys the window handles before the focused control sees them.
-    bool DialogKey(const QKeyEvent& Event, QWidget* Focus);
+    bool DialogKey(const QKeyEvent& Event);
+    // Whether the button carries the default frame: the one Enter would click.
+    bool ShowsDefaultFrame(const TBitBtn& Button) const;
 
     void setVisible(bool Visible) override;
 
@@ -58,16 +63,16 @@ private:
     void PrepareSingleBorder();
     void AdaptSizeHints();
     void KeepDesignSize();
-    bool ModalBoxShown() const;
     void SelectFirst();
-    std::vector<QWidget*> TabStops() const;
-    TBitBtn* DefaultButton() const;
-    bool ClickAccessKey(int Key) const;
+    // The controls as the form's rules see them: the tab order first, then the other buttons.
+    std::vector<QWidget*> RuledControls() const;
+    TFormState State(const std::vector<QWidget*>& Controls) const;
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
+    std::vector<QWidget*> FTabOrder;
     QSize FDesignSize;
     bool FActivated = false;
     bool FPositioned = false;

@@ -1,13 +1,14 @@
-#include "platform/MessageBox.h"
-
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 
+#include "platform/Backend.h"
 #include "platform/Forms.h"
+#include "platform/MessageBox.h"
 #include "platform/WaylandWindow.h"
 #include "platform/WindowFrame.h"
 
@@ -15,13 +16,13 @@ namespace {
 
 constexpr int IconSize = 32;
 
-// Wide enough for the longest line, but never wider than half the screen: longer lines wrap.
-int TextWidth(const QLabel& Label, const QString& Text, const QRect& Screen)
+// Wide enough for the longest line, but never wider than the limit: longer lines wrap.
+int TextWidth(const QLabel& Label, const QStringList& Lines, const QRect& Screen)
 {
     int Widest = 0;
-    for (const QString& Line : Text.split(u'\n'))
+    for (const QString& Line : Lines)
         Widest = std::max(Widest, Label.fontMetrics().horizontalAdvance(Line));
-    return std::min(Widest + 1, Screen.width() / 2);
+    return std::min(Widest + 1, MessageTextWidthLimit(Screen.width()));
 }
 
 QLabel* IconLabel(QStyle::StandardPixmap Icon, QWidget* Parent)
@@ -32,23 +33,28 @@ QLabel* IconLabel(QStyle::StandardPixmap Icon, QWidget* Parent)
     return Label;
 }
 
-QLabel* TextLabel(const QString& Text, const QRect& Screen, QWidget* Parent)
+QLabel* TextLabel(const QStringList& Lines, const QRect& Screen, QWidget* Parent)
 {
     auto* Label = new QLabel(Parent);
     Label->setObjectName("Message");
     Label->setTextFormat(Qt::PlainText);
-    Label->setText(Text);
+    Label->setText(Lines.join(u'\n'));
     Label->setWordWrap(true);
-    Label->setFixedWidth(TextWidth(*Label, Text, Screen));
+    Label->setFixedWidth(TextWidth(*Label, Lines, Screen));
     Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return Label;
 }
 
 } // namespace
 
-void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardPixmap Icon)
+void ShowNativeMessageBox(const TMessageBox& Message)
 {
-    const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect Screen = QGuiApplication::primaryScreen()->geometry();
+    const QStyle::StandardPixmap Icon =
+        Message.Icon == biError ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+    QStringList Lines;
+    for (const std::string& Line : Message.Lines)
+        Lines.append(QString::fromStdString(Line));
     // Owned by the active window, so that the desktop keeps the box above it and out of the task
     // list; it is still placed at the centre of the screen. Between a window manager's activations
     // there may be no active window for a moment: the main window stands in.
@@ -58,7 +64,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     QDialog Box(Owner,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint);
-    Box.setWindowTitle(Title);
+    Box.setWindowTitle(QString::fromStdString(Message.Title));
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setProperty("MessageIcon", static_cast<int>(Icon));
 
@@ -68,8 +74,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
     Layout->setHorizontalSpacing(16);
     Layout->setVerticalSpacing(16);
     Layout->addWidget(IconLabel(Icon, &Box), 0, 0, Qt::AlignTop);
-    Layout->addWidget(
-        TextLabel(QString(Text).replace(u'\r', u'\n'), Screen, &Box), 0, 1, Qt::AlignVCenter);
+    Layout->addWidget(TextLabel(Lines, Screen, &Box), 0, 1, Qt::AlignVCenter);
 
     auto* Ok = new QPushButton(QStringLiteral("OK"), &Box);
     Ok->setMinimumWidth(75);
@@ -79,7 +84,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
 
     Box.adjustSize();
     HoldSizeOnWayland(Box);
-    MoveFrameToCentre(Box, QGuiApplication::primaryScreen()->geometry());
+    MoveFrameToCentre(Box, Screen);
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();
 }

@@ -4,10 +4,12 @@
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <optional>
+#include <functional>
 #include <utility>
 
 #include "platform/Accessibility.h"
+#include "platform/KeyStroke.h"
+#include "platform/Keys.h"
 
 TLabel::TLabel(QWidget* Parent)
     : QLabel(Parent)
@@ -34,43 +36,11 @@ void TLabel::AdjustBounds()
 
 namespace {
 
-// A character as the key filter sees it: its code below 256, otherwise a byte of 128 or more.
-char FilterChar(char32_t Code)
+std::function<void(char&)> KeyHandler(TEdit& Edit)
 {
-    return static_cast<char>(Code < 256 ? Code : 0x80);
-}
-
-// The character a key yields, as the platform's keyboard delivers characters: Ctrl with a letter
-// gives its control code, Backspace, Enter and Escape give 8, 13 and 27, and keys without a
-// character (Delete, arrows, function keys, Shift+Insert) give none. A character beyond ASCII
-// arrives as one byte of 128 or more.
-std::optional<char> KeyChar(const QKeyEvent& Event)
-{
-    const int Key = Event.key();
-    const Qt::KeyboardModifiers Modifiers = Event.modifiers();
-    if (Modifiers & (Qt::AltModifier | Qt::MetaModifier))
-        return std::nullopt;
-    const bool Control = Modifiers & Qt::ControlModifier;
-    switch (Key) {
-    case Qt::Key_Backspace:
-        return Control ? '\x7F' : '\b';
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return '\r';
-    case Qt::Key_Escape:
-        return '\x1B';
-    case Qt::Key_Delete:
-        return std::nullopt;
-    default:
-        break;
-    }
-    if (Control)
-        return Key >= Qt::Key_A && Key <= Qt::Key_Z ? std::optional<char>(Key - Qt::Key_A + 1)
-                                                    : std::nullopt;
-    const QString Text = Event.text();
-    if (Text.isEmpty() || Text[0].unicode() < 32 || Text[0].unicode() == 127)
-        return std::nullopt;
-    return FilterChar(Text[0].unicode());
+    if (!Edit.OnKeyPress)
+        return {};
+    return [&Edit](char& Key) { Edit.OnKeyPress(&Edit, Key); };
 }
 
 } // namespace
@@ -102,32 +72,30 @@ void TEdit::SetReadOnly(bool ReadOnly)
 
 void TEdit::keyPressEvent(QKeyEvent* Event)
 {
-    const std::optional<char> Typed = KeyChar(*Event);
-    if (!Typed || !OnKeyPress) {
+    const char32_t Typed = TypedChar(KeyStroke(*Event), KeyText(*Event));
+    if (Typed == 0) {
         QLineEdit::keyPressEvent(Event);
         return;
     }
-    char Key = *Typed;
-    if (!Dispatch([&] { OnKeyPress(this, Key); }) || Key == 0)
+    const char32_t Kept = FilterTypedChar(Typed, KeyHandler(*this)).Char;
+    if (Kept == 0)
         return;
-    if (Key == *Typed && (Key != '\b' || Event->key() == Qt::Key_Backspace))
+    if (Kept == Typed && (Kept != '\b' || Event->key() == Qt::Key_Backspace))
         QLineEdit::keyPressEvent(Event);
     else
-        Type(Key, {});
+        Type(Kept);
 }
 
 // The field acts on the character it is given: a backspace deletes whatever gave it (Ctrl+H as
-// well), any other character is typed, replacing the selection and within MaxLength. Text is the
-// character itself when the filter kept it, as a byte stands for every character beyond 255.
-void TEdit::Type(char Key, const QString& Text)
+// well), any other character is typed, replacing the selection and within MaxLength.
+void TEdit::Type(char32_t Char)
 {
-    if (Key == '\b') {
+    if (Char == '\b') {
         QKeyEvent Backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&Backspace);
         return;
     }
-    QKeyEvent Typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-        Text.isEmpty() ? QString(QChar(static_cast<unsigned char>(Key))) : Text);
+    QKeyEvent Typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&Char, 1));
     QLineEdit::keyPressEvent(&Typed);
 }
 
@@ -152,12 +120,13 @@ void TEdit::inputMethodEvent(QInputMethodEvent* Event)
             setSelection(cursorPosition() + Event->replacementStart(), Event->replacementLength());
         }
     }
+    const std::function<void(char&)> Handler = KeyHandler(*this);
     for (const char32_t Code : Commit.toUcs4()) {
-        char Key = FilterChar(Code);
-        if (OnKeyPress && !Dispatch([&] { OnKeyPress(this, Key); }))
+        const TFilteredChar Kept = FilterTypedChar(Code, Handler);
+        if (Kept.Failed)
             break;
-        if (Key != 0)
-            Type(Key, Key == FilterChar(Code) ? QString::fromUcs4(&Code, 1) : QString());
+        if (Kept.Char != 0)
+            Type(Kept.Char);
     }
     if (Editable && !Event->preeditString().isEmpty())
         ShowComposing(*Event);

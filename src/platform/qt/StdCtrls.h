@@ -60,7 +60,7 @@ protected:
     void focusInEvent(QFocusEvent* Event) override;
 
 private:
-    void Type(char Key, const QString& Text);
+    void Type(char32_t Char);
     void ShowComposing(const QInputMethodEvent& Event);
     void EndComposing();
     void CancelComposing();
