@@ -7,6 +7,11 @@ scripts/install-deps.sh
 
 step() { printf '\n=== %s\n' "$*"; }
 
+step "The rules and the platform's core alone, with no toolkit"
+cmake --preset core >/dev/null
+cmake --build --preset core
+ctest --preset core
+
 step "Debug build and tests"
 cmake --preset default >/dev/null
 cmake --build --preset default

@@ -35,9 +35,9 @@ std::string ExecutablePath()
     return "/opt/zarvel/bin/pZarvel";
 }
 
-void ShowNativeMessageBox(const TMessageBox& Box)
+void ShowNativeMessageBox(const TMessageBox& Message)
 {
-    Shown.push_back({Box, ModalBoxShown()});
+    Shown.push_back({Message, ModalBoxShown()});
     if (BoxFailuresLeft > 0) {
         --BoxFailuresLeft;
         throw std::runtime_error("no box today");

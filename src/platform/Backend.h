@@ -11,4 +11,4 @@ struct TMessageBox;
 std::string ExecutablePath();
 
 // Shows the box in the toolkit's own modal window and returns once it is dismissed.
-void ShowNativeMessageBox(const TMessageBox& Box);
+void ShowNativeMessageBox(const TMessageBox& Message);

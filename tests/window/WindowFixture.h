@@ -13,15 +13,21 @@
 #include "uZarvel.h"
 
 // Qt Test's main, on the toolkit's application object as the program makes it: with the
-// platform's last line of defence against exceptions that escape an event.
+// platform's last line of defence against exceptions that escape an event. With no main form,
+// Run only ends the toolkit, as at the program's end.
 #define ZARVEL_TEST_MAIN(TestObject)                                                               \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
         QCoreApplication::setAttribute(Qt::AA_Use96Dpi, true);                                     \
         Application->Initialize();                                                                 \
-        TestObject Test;                                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&Test, argc, argv);                                                    \
+        int Result = 0;                                                                            \
+        {                                                                                          \
+            TestObject Test;                                                                       \
+            QTEST_SET_MAIN_SOURCE_PATH                                                             \
+            Result = QTest::qExec(&Test, argc, argv);                                              \
+        }                                                                                          \
+        Application->Run();                                                                        \
+        return Result;                                                                             \
     }
 
 // What most window tests share: a fresh window for every test function. The design's bindings

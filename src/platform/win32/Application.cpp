@@ -1,8 +1,8 @@
 #include <string>
 
+#include "platform/Backend.h"
 #include "platform/Events.h"
 #include "platform/Forms.h"
-#include "platform/MessageBox.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -13,6 +13,8 @@ namespace {
 {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
+
+} // namespace
 
 std::string ExecutablePath()
 {
@@ -26,6 +28,8 @@ std::string ExecutablePath()
         Path.resize(Path.size() * 2);
     }
 }
+
+namespace {
 
 // The common controls library, loaded at run time from the system folder (a static import
 // would let the loader look beside the program first).
@@ -62,23 +66,6 @@ bool FormKey(const MSG& Msg)
 
 } // namespace
 
-std::string ApplicationTitle(const std::string& ExecutablePath)
-{
-    std::wstring Name = Utf16(ExecutablePath);
-    Name = Name.substr(Name.find_last_of(L'\\') + 1);
-    Name = Name.substr(0, Name.find(L'.'));
-    // The first character keeps its case, whether it takes one UTF-16 unit or two.
-    const size_t First = !Name.empty() && IS_HIGH_SURROGATE(Name[0]) ? 2 : 1;
-    if (Name.size() > First)
-        CharLowerBuffW(Name.data() + First, DWORD(Name.size() - First));
-    return Utf8(Name);
-}
-
-TApplication::TApplication()
-    : FTitle(ApplicationTitle(ExecutablePath()))
-{
-}
-
 void TApplication::Initialize()
 {
     InitializeCommonControls();
@@ -96,16 +83,10 @@ void TApplication::Run()
             DispatchMessageW(&Msg);
         }
     }
-    FForms.clear();
-    FMainForm = nullptr;
+    FreeForms();
 }
 
 void TApplication::Terminate()
 {
     PostQuitMessage(0);
-}
-
-void TApplication::ShowException(const Exception& E)
-{
-    ShowMessageBox(FTitle, ErrorReportText(E.Message), biError);
 }

@@ -3,18 +3,11 @@ enable_language(C RC)
 
 # The platform's window classes over Win32.
 add_library(platform_gui STATIC
-  platform/ButtonKinds.h
-  platform/Dispatch.h
-  platform/Application.cpp
-  platform/Application.h
-  platform/ErrorReport.cpp
-  platform/ErrorReport.h
   platform/win32/Application.cpp
   platform/win32/Buttons.cpp
   platform/win32/Buttons.h
   platform/win32/Controls.cpp
   platform/win32/Controls.h
-  platform/win32/Dialogs.cpp
   platform/win32/Events.h
   platform/win32/ExtCtrls.cpp
   platform/win32/ExtCtrls.h
@@ -27,7 +20,7 @@ add_library(platform_gui STATIC
   platform/win32/Win32.h
 )
 target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
-target_link_libraries(platform_gui PUBLIC auswertung PRIVATE zarvel_warnings)
+target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
 # The window and its design: the generated header builds the controls and binds their events.
 add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})

@@ -1,6 +1,7 @@
 #include "platform/Buttons.h"
 
 #include "platform/Forms.h"
+#include "platform/Text.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -23,9 +24,7 @@ TBitBtn::~TBitBtn()
 
 void TBitBtn::SetKind(TBitBtnKind Kind)
 {
-    const std::string Current = Caption();
-    if (Current.empty() || Current == KindInfo(FKind).Caption)
-        TControl::SetCaption(KindInfo(Kind).Caption);
+    TControl::SetCaption(CaptionForKind(Caption(), FKind, Kind));
     FKind = Kind;
 }
 
@@ -34,20 +33,9 @@ void TBitBtn::SetCaption(const std::string& Caption)
     TControl::SetCaption(Caption);
 }
 
-wchar_t TBitBtn::AccessKey() const
+char32_t TBitBtn::AccessKey() const
 {
-    const std::wstring Text = Utf16(Caption());
-    for (size_t I = 0; I + 1 < Text.size(); ++I) {
-        if (Text[I] != L'&')
-            continue;
-        if (Text[I + 1] != L'&') {
-            wchar_t Letter = Text[I + 1];
-            CharUpperBuffW(&Letter, 1);
-            return Letter;
-        }
-        ++I;
-    }
-    return 0;
+    return ::AccessKey(Caption());
 }
 
 void TBitBtn::SetEnabled(bool Enabled)
@@ -59,28 +47,27 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    if (FKind == bkClose) {
+    const int HelpContext = InheritedHelpContext();
+    switch (ClickAction(FKind, HelpContext)) {
+    case TClickAction::CloseForm:
         Owner()->Close();
-        return;
+        break;
+    case TClickAction::ShowHelp:
+        Application->HelpContext(HelpContext);
+        break;
+    case TClickAction::RunHandler:
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+        break;
     }
-    if (FKind == bkHelp && ShowHelpContext())
-        return;
-    if (OnClick)
-        Dispatch([this] { OnClick(this); });
 }
 
-bool TBitBtn::ShowHelpContext()
+int TBitBtn::InheritedHelpContext() const
 {
-    int Context = 0;
-    for (TControl* C = this; C && !Context; C = C->Parent())
-        Context = C->HelpContext();
-    if (!Context)
-        Context = Owner()->HelpContext();
-    if (!Context)
-        return false;
-    // A help context stands for the click, whether or not help can be shown.
-    Application->HelpContext(Context);
-    return true;
+    for (const TControl* C = this; C; C = C->Parent())
+        if (C->HelpContext() != 0)
+            return C->HelpContext();
+    return Owner()->HelpContext();
 }
 
 TControl::TCreateParams TBitBtn::CreateParams() const
@@ -147,22 +134,19 @@ void TBitBtn::Draw(const void* ItemData)
     HGDIOBJ Previous = SelectObject(DC, FontHandle());
     RECT TextSize {0, 0, 0, 0};
     DrawTextW(DC, Text.c_str(), int(Text.size()), &TextSize, DT_CALCRECT | DT_SINGLELINE);
-    const int GlyphWidth = FGlyph ? Glyph + Scale(GlyphSpacing) : 0;
-    const int Shift = Pushed ? 1 : 0;
-    const int Width = Item.rcItem.right - Item.rcItem.left;
-    const int Height = Item.rcItem.bottom - Item.rcItem.top;
-    const int Left = (Width - GlyphWidth - TextSize.right) / 2 + Shift;
+    const TButtonFace Face =
+        ButtonFace(Item.rcItem.right - Item.rcItem.left, Item.rcItem.bottom - Item.rcItem.top,
+            TextSize.right, TextSize.bottom, FGlyph != nullptr, Pushed, ControlScale());
     if (FGlyph) {
-        const int Top = (Height - Glyph) / 2 + Shift;
+        const TRect& G = Face.Glyph;
         if (Enabled)
-            DrawIconEx(DC, Left, Top, FGlyph, Glyph, Glyph, 0, nullptr, DI_NORMAL);
+            DrawIconEx(DC, G.Left, G.Top, FGlyph, G.Width, G.Height, 0, nullptr, DI_NORMAL);
         else
-            DrawStateW(DC, nullptr, nullptr, reinterpret_cast<LPARAM>(FGlyph), 0, Left, Top, Glyph,
-                Glyph, DST_ICON | DSS_DISABLED);
+            DrawStateW(DC, nullptr, nullptr, reinterpret_cast<LPARAM>(FGlyph), 0, G.Left, G.Top,
+                G.Width, G.Height, DST_ICON | DSS_DISABLED);
     }
-    RECT TextBounds {Left + GlyphWidth, (Height - TextSize.bottom) / 2 + Shift,
-        Left + GlyphWidth + TextSize.right,
-        (Height - TextSize.bottom) / 2 + Shift + TextSize.bottom};
+    const TRect& C = Face.Caption;
+    RECT TextBounds {C.Left, C.Top, C.Left + C.Width, C.Top + C.Height};
     SetBkMode(DC, TRANSPARENT);
     if (Enabled) {
         SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
@@ -177,8 +161,8 @@ void TBitBtn::Draw(const void* ItemData)
     SelectObject(DC, Previous);
 
     if (Item.itemState & ODS_FOCUS) {
-        RECT Focus = Item.rcItem;
-        InflateRect(&Focus, -4, -4);
+        const TRect& F = Face.Focus;
+        const RECT Focus {F.Left, F.Top, F.Left + F.Width, F.Top + F.Height};
         DrawFocusRect(DC, &Focus);
     }
 }

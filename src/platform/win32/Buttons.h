@@ -16,8 +16,8 @@ public:
     void SetCaption(const std::string& Caption);
 
     bool Default() const { return FKind == bkOK; }
-    // The letter after "&" in the caption, in upper case.
-    wchar_t AccessKey() const;
+    // The letter after "&" in the caption, in upper case; 0 for none.
+    char32_t AccessKey() const;
 
     // Disabling the focused button leaves the focus resting on its window.
     void SetEnabled(bool Enabled);
@@ -35,7 +35,7 @@ protected:
     intptr_t WndProc(TMessage& Message) override;
 
 private:
-    bool ShowHelpContext();
+    int InheritedHelpContext() const;
     void Draw(const void* Item);
 
     TBitBtnKind FKind = bkCustom;

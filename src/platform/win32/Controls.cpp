@@ -174,16 +174,15 @@ bool TControl::Focused() const
 
 int TControl::Scale(int Value) const
 {
-    return MulDiv(Value, FNumerator, FDenominator);
+    return FScale.Apply(Value);
 }
 
-// Rounded down: a text a fraction larger than the design's can wrap where the design does not.
 int TControl::ScaledFontHeight() const
 {
-    return FFont.Height * FNumerator / FDenominator;
+    return FScale.ApplyToFont(FFont.Height);
 }
 
-void TControl::CreateHandle(int Numerator, int Denominator, int Id)
+void TControl::CreateHandle(const TScale& Scale, int Id)
 {
     const TCreateParams Params = CreateParams();
     HWND Window = CreateWindowExW(Params.ExStyle, Params.ClassName, Utf16(FCaption).c_str(),
@@ -191,13 +190,12 @@ void TControl::CreateHandle(int Numerator, int Denominator, int Id)
         0, 0, FOwner->Handle(), reinterpret_cast<HMENU>(intptr_t(Id)), Instance(), nullptr);
     Subclass(Window);
     HandleCreated();
-    ChangeScale(Numerator, Denominator);
+    ChangeScale(Scale);
 }
 
-void TControl::ChangeScale(int Numerator, int Denominator)
+void TControl::ChangeScale(const TScale& Scale)
 {
-    FNumerator = Numerator;
-    FDenominator = Denominator;
+    FScale = Scale;
     HFONT Previous = FFontHandle;
     FFontHandle = nullptr;
     if (FFont.Height > 0) {

@@ -6,6 +6,7 @@
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/Handles.h"
+#include "platform/Scaling.h"
 
 class TForm;
 
@@ -93,10 +94,10 @@ public:
 
     TForm* Owner() const { return FOwner; }
 
-    // Makes the native window, scaled by Numerator / Denominator.
-    void CreateHandle(int Numerator, int Denominator, int Id);
+    // Makes the native window at the design's scale.
+    void CreateHandle(const TScale& Scale, int Id);
     // Scales the window's place, size and font anew, as when the screen's pixels per inch change.
-    void ChangeScale(int Numerator, int Denominator);
+    void ChangeScale(const TScale& Scale);
 
     // A message the control's window sent its parent about itself (command, drawing, colour);
     // false leaves it to the parent's default handling.
@@ -115,6 +116,7 @@ protected:
     virtual void AdjustBounds() { }
     HFONT FontHandle() const { return FFontHandle; }
     int Scale(int Value) const;
+    const TScale& ControlScale() const { return FScale; }
     int ScaledFontHeight() const;
 
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -128,7 +130,7 @@ private:
     int FHelpContext = 0;
     bool FEnabled = true;
     HFONT FFontHandle = nullptr;
-    int FNumerator = 1, FDenominator = 1;
+    TScale FScale;
 
     friend class TForm;
 };

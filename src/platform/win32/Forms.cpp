@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Buttons.h"
+#include "platform/MessageBox.h"
 #include "platform/StdCtrls.h"
 #include "platform/Win32.h"
 
@@ -39,10 +40,9 @@ int ScreenPixelsPerInch()
     return PixelsPerInch;
 }
 
-// The platform's text height of a font: its ascent and its descent, each rounded up. Measured at
-// 64 times the size, so that the rounding is of the font's own proportions, not of the pixels
-// the rasteriser gives a small size.
-int TextHeight(const TFont& Font)
+// The platform's text height of a font, measured at 64 times the size, so that the rounding is of
+// the font's own proportions, not of the pixels the rasteriser gives a small size.
+int FontTextHeight(const TFont& Font)
 {
     constexpr int Precision = 64;
     HFONT Handle = CreateFontW(-Font.Height * Precision, 0, 0, 0,
@@ -56,13 +56,34 @@ int TextHeight(const TFont& Font)
     SelectObject(Screen, Previous);
     ReleaseDC(nullptr, Screen);
     DeleteObject(Handle);
-    auto Up = [](int Value) { return (Value + Precision - 1) / Precision; };
-    return Up(Metrics.tmAscent) + Up(Metrics.tmDescent);
+    return TextHeight(double(Metrics.tmAscent) / Precision, double(Metrics.tmDescent) / Precision);
 }
 
-bool IsLetterOrDigit(uintptr_t Key)
+TKeyStroke KeyStroke(const TMessage& Message)
 {
-    return (Key >= 'A' && Key <= 'Z') || (Key >= '0' && Key <= '9');
+    const auto Key = Message.WParam;
+    TKeyStroke Stroke;
+    if (Key >= 'A' && Key <= 'Z')
+        Stroke.Code = TKeyCode::Letter;
+    else if (Key >= '0' && Key <= '9')
+        Stroke.Code = TKeyCode::Digit;
+    else if (Key == VK_TAB)
+        Stroke.Code = TKeyCode::Tab;
+    else if (Key == VK_RETURN)
+        Stroke.Code = TKeyCode::Return;
+    else if (Key == VK_ESCAPE)
+        Stroke.Code = TKeyCode::Escape;
+    else if (Key == VK_BACK)
+        Stroke.Code = TKeyCode::Backspace;
+    else if (Key == VK_DELETE)
+        Stroke.Code = TKeyCode::Delete;
+    if (Stroke.Code == TKeyCode::Letter || Stroke.Code == TKeyCode::Digit)
+        Stroke.Letter = static_cast<char>(Key);
+    Stroke.Shift = GetKeyState(VK_SHIFT) < 0;
+    Stroke.Ctrl = GetKeyState(VK_CONTROL) < 0;
+    Stroke.Alt = Message.Msg == WM_SYSKEYDOWN && GetKeyState(VK_MENU) < 0;
+    Stroke.Meta = GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0;
+    return Stroke;
 }
 
 } // namespace
@@ -91,23 +112,15 @@ void TForm::InsertComponent(TControl* Control)
 void TForm::Loaded()
 {
     RegisterFormClass();
-    // The screen's pixels per inch scale everything alike; a window font whose text height
-    // differs from the design's scales the design once more, by the ratio of the two.
-    if (FFont.Height > 0) {
-        const int Height = TextHeight(FFont);
-        if (Height != FTextHeight) {
-            FTextNumerator = Height;
-            FTextDenominator = FTextHeight;
-        }
-    }
-    const int Numerator = ScreenPixelsPerInch() * FTextNumerator;
-    const int Denominator = FPixelsPerInch * FTextDenominator;
+    if (FFont.Height > 0)
+        FScreenTextHeight = FontTextHeight(FFont);
+    const TScale Scale =
+        DesignScale(ScreenPixelsPerInch(), FPixelsPerInch, FScreenTextHeight, FTextHeight);
 
     DWORD Style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
     if (FBorderStyle == bsSizeable)
         Style |= WS_THICKFRAME;
-    RECT Frame {0, 0, MulDiv(FClientWidth, Numerator, Denominator),
-        MulDiv(FClientHeight, Numerator, Denominator)};
+    RECT Frame {0, 0, Scale.Apply(FClientWidth), Scale.Apply(FClientHeight)};
     AdjustWindowRectEx(&Frame, Style, FALSE, 0);
     const int Width = Frame.right - Frame.left;
     const int Height = Frame.bottom - Frame.top;
@@ -121,7 +134,7 @@ void TForm::Loaded()
 
     int Id = FirstControlId;
     for (const auto& Control : FComponents)
-        Control->CreateHandle(Numerator, Denominator, Id++);
+        Control->CreateHandle(Scale, Id++);
     // Group boxes lie beneath the controls placed on them.
     for (const auto& Control : FComponents)
         if (dynamic_cast<TGroupBox*>(Control.get()))
@@ -142,13 +155,38 @@ void TForm::Close()
         SendMessageW(Handle(), WM_CLOSE, 0, 0);
 }
 
-std::vector<TControl*> TForm::TabStops() const
+std::vector<TControl*> TForm::RuledControls() const
 {
-    std::vector<TControl*> Stops;
-    for (TControl* Control : FTabOrder)
-        if (Control->TabStop() && Control->Enabled() && Control->Handle())
-            Stops.push_back(Control);
-    return Stops;
+    std::vector<TControl*> Controls = FTabOrder;
+    for (const auto& Control : FComponents)
+        if (dynamic_cast<TBitBtn*>(Control.get()) &&
+            std::find(Controls.begin(), Controls.end(), Control.get()) == Controls.end())
+            Controls.push_back(Control.get());
+    return Controls;
+}
+
+TFormState TForm::State(const std::vector<TControl*>& Controls) const
+{
+    TFormState State;
+    TWindow* Focus = FromHandle(GetFocus());
+    for (TControl* Control : Controls) {
+        TControlInfo Info;
+        Info.Enabled = Control->Enabled();
+        Info.Visible = Control->Handle() != nullptr;
+        Info.TabStop = Control->TabStop() &&
+            std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
+        if (dynamic_cast<TEdit*>(Control)) {
+            Info.Role = TControlRole::Edit;
+        } else if (auto* Button = dynamic_cast<TBitBtn*>(Control)) {
+            Info.Role = TControlRole::Button;
+            Info.Default = Button->Default();
+            Info.AccessKey = Button->AccessKey();
+        }
+        if (Control == Focus)
+            State.Focused = int(State.Controls.size());
+        State.Controls.push_back(Info);
+    }
+    return State;
 }
 
 void TForm::FocusControl(TControl& Control)
@@ -159,48 +197,21 @@ void TForm::FocusControl(TControl& Control)
         SendMessageW(Control.Handle(), EM_SETSEL, 0, -1);
 }
 
-void TForm::SelectNext(bool Forward)
+void TForm::FocusFirst()
 {
-    const std::vector<TControl*> Stops = TabStops();
-    if (Stops.empty())
-        return;
-    HWND Focus = GetFocus();
-    const auto Current =
-        std::find_if(Stops.begin(), Stops.end(), [&](TControl* C) { return C->Handle() == Focus; });
-    TControl* Target = nullptr;
-    if (Current == Stops.end())
-        Target = Forward ? Stops.front() : Stops.back();
-    else if (Forward)
-        Target = std::next(Current) == Stops.end() ? Stops.front() : *std::next(Current);
+    const std::vector<TControl*> Controls = RuledControls();
+    const int First = FirstTabStop(State(Controls));
+    if (First >= 0)
+        FocusControl(*Controls[size_t(First)]);
     else
-        Target = Current == Stops.begin() ? Stops.back() : *std::prev(Current);
-    FocusControl(*Target);
-}
-
-TBitBtn* TForm::DefaultButton() const
-{
-    for (const auto& Control : FComponents)
-        if (auto* Button = dynamic_cast<TBitBtn*>(Control.get()); Button && Button->Default())
-            return Button;
-    return nullptr;
-}
-
-bool TForm::ClickAccessKey(wchar_t Letter) const
-{
-    for (const auto& Control : FComponents)
-        if (auto* Button = dynamic_cast<TBitBtn*>(Control.get());
-            Button && Button->AccessKey() == Letter && Button->Enabled()) {
-            Button->Click();
-            return true;
-        }
-    return false;
+        SetFocus(Handle());
 }
 
 bool TForm::IsDefaultNow(const TBitBtn& Button) const
 {
-    if (auto* Focused = dynamic_cast<TBitBtn*>(FromHandle(GetFocus())))
-        return Focused == &Button;
-    return Button.Default();
+    const std::vector<TControl*> Controls = RuledControls();
+    const int Index = DefaultFrameButton(State(Controls));
+    return Index >= 0 && Controls[size_t(Index)] == &Button;
 }
 
 void TForm::RedrawButtons() const
@@ -212,38 +223,23 @@ void TForm::RedrawButtons() const
 
 bool TForm::DialogKey(const TMessage& Message)
 {
-    if (GetKeyState(VK_CONTROL) < 0)
+    if (Message.Msg != WM_KEYDOWN && Message.Msg != WM_SYSKEYDOWN)
         return false;
-    const uintptr_t Key = Message.WParam;
-    // Alt with a letter is an access key wherever the focus is, and never typed into a field.
-    if (Message.Msg == WM_SYSKEYDOWN) {
-        if (!IsLetterOrDigit(Key))
-            return false;
-        ClickAccessKey(wchar_t(Key));
+    const std::vector<TControl*> Controls = RuledControls();
+    const TKeyAction Action = ::DialogKey(State(Controls), KeyStroke(Message));
+    switch (Action.Kind) {
+    case TKeyAction::Pass:
+        return false;
+    case TKeyAction::Swallow:
+        return true;
+    case TKeyAction::Click:
+        static_cast<TBitBtn*>(Controls[size_t(Action.Target)])->Click();
+        return true;
+    case TKeyAction::Focus:
+        FocusControl(*Controls[size_t(Action.Target)]);
         return true;
     }
-    if (Message.Msg != WM_KEYDOWN)
-        return false;
-    TWindow* Focus = FromHandle(GetFocus());
-    const bool InEdit = dynamic_cast<TEdit*>(Focus) != nullptr;
-    if (Key == VK_TAB) {
-        SelectNext(GetKeyState(VK_SHIFT) >= 0);
-        return true;
-    }
-    if (Key == VK_RETURN) {
-        if (auto* Button = dynamic_cast<TBitBtn*>(Focus)) {
-            Button->Click();
-            return true;
-        }
-        TBitBtn* Default = InEdit ? DefaultButton() : nullptr;
-        if (Default && Default->Enabled()) {
-            Default->Click();
-            return true;
-        }
-        return !InEdit;
-    }
-    // Outside an edit field a letter alone works as an access key too.
-    return !InEdit && IsLetterOrDigit(Key) && ClickAccessKey(wchar_t(Key));
+    return false;
 }
 
 intptr_t TForm::WndProc(TMessage& Message)
@@ -276,11 +272,7 @@ intptr_t TForm::WndProc(TMessage& Message)
         } else if (!FActivated) {
             // The focus goes first to the first control in tab order that can take it.
             FActivated = true;
-            const std::vector<TControl*> Stops = TabStops();
-            if (!Stops.empty())
-                FocusControl(*Stops.front());
-            else
-                SetFocus(Handle());
+            FocusFirst();
         } else {
             SetFocus(FSavedFocus && IsWindowEnabled(FSavedFocus) ? FSavedFocus : Handle());
         }
@@ -288,16 +280,21 @@ intptr_t TForm::WndProc(TMessage& Message)
     case WM_DPICHANGED: {
         // Moved to a screen of other pixels per inch: the design scaled anew, in the place the
         // system suggests.
-        const int Numerator = HIWORD(Message.WParam) * FTextNumerator;
-        const int Denominator = FPixelsPerInch * FTextDenominator;
+        const TScale Scale =
+            DesignScale(HIWORD(Message.WParam), FPixelsPerInch, FScreenTextHeight, FTextHeight);
         for (const auto& Control : FComponents)
-            Control->ChangeScale(Numerator, Denominator);
+            Control->ChangeScale(Scale);
         const RECT& Suggested = *reinterpret_cast<const RECT*>(Message.LParam);
         SetWindowPos(Handle(), nullptr, Suggested.left, Suggested.top,
             Suggested.right - Suggested.left, Suggested.bottom - Suggested.top,
             SWP_NOZORDER | SWP_NOACTIVATE);
         return 0;
     }
+    case WM_CLOSE:
+        // While a modal box is shown the window takes no input, and a close request is input too.
+        if (ModalBoxShown())
+            return 0;
+        break;
     case WM_DESTROY:
         if (Application->MainForm() == this)
             Application->Terminate();

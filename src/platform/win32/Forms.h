@@ -7,7 +7,8 @@
 
 #include "platform/Application.h"
 #include "platform/Controls.h"
-#include "platform/ErrorReport.h"
+#include "platform/FormRules.h"
+#include "platform/Scaling.h"
 #include "platform/SysUtils.h"
 
 class TBitBtn;
@@ -52,11 +53,11 @@ protected:
     intptr_t WndProc(TMessage& Message) override;
 
 private:
-    std::vector<TControl*> TabStops() const;
-    TBitBtn* DefaultButton() const;
-    bool ClickAccessKey(wchar_t Letter) const;
-    void SelectNext(bool Forward);
+    // The controls as the form's rules see them: the tab order first, then the other buttons.
+    std::vector<TControl*> RuledControls() const;
+    TFormState State(const std::vector<TControl*>& Controls) const;
     void FocusControl(TControl& Control);
+    void FocusFirst();
 
     std::string FName;
     std::string FCaption;
@@ -67,8 +68,8 @@ private:
     int FPixelsPerInch = 96;
     int FTextHeight = 13;
     int FHelpContext = 0;
-    // The design's scale beyond the screen's pixels per inch: the ratio of text heights.
-    int FTextNumerator = 1, FTextDenominator = 1;
+    // The design's text height on this screen, 0 until the form is loaded.
+    int FScreenTextHeight = 0;
     std::vector<std::unique_ptr<TControl>> FComponents;
     std::vector<TControl*> FTabOrder;
     HWND FSavedFocus = nullptr;

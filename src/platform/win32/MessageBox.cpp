@@ -1,9 +1,10 @@
-#include "platform/MessageBox.h"
-
 #include <algorithm>
 #include <vector>
 
+#include "platform/Backend.h"
+#include "platform/Dispatch.h"
 #include "platform/Forms.h"
+#include "platform/MessageBox.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -44,7 +45,7 @@ void Layout(HWND Box, TBox& Params)
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
     Params.Font = CreateFontIndirectW(&Metrics.lfMessageFont);
 
-    const int Limit = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int Limit = MessageTextWidthLimit(GetSystemMetrics(SM_CXSCREEN));
     HDC DC = GetDC(Box);
     HGDIOBJ Previous = SelectObject(DC, Params.Font);
     const UINT Format = DT_NOPREFIX | DT_EXPANDTABS;
@@ -100,11 +101,9 @@ INT_PTR CALLBACK BoxProc(HWND Box, UINT Msg, WPARAM WParam, LPARAM LParam)
 {
     switch (Msg) {
     case WM_INITDIALOG:
-        try {
-            Layout(Box, *reinterpret_cast<TBox*>(LParam));
-        } catch (...) {
+        // A box that cannot be laid out is reported like any other failure, and goes.
+        if (!Dispatch([&] { Layout(Box, *reinterpret_cast<TBox*>(LParam)); }))
             EndDialog(Box, IDCANCEL);
-        }
         return FALSE;
     case WM_COMMAND:
         if (LOWORD(WParam) == IDOK || LOWORD(WParam) == IDCANCEL) {
@@ -134,17 +133,13 @@ std::vector<WORD> Template(const std::wstring& Title)
 
 } // namespace
 
-void ShowMessageBox(const std::string& Title, const std::string& Text, TBoxIcon Icon)
+void ShowNativeMessageBox(const TMessageBox& Message)
 {
     TBox Params;
-    // Lines are separated by a carriage return alone inside the program.
-    for (wchar_t C : Utf16(Text)) {
-        Params.Text += C;
-        if (C == L'\r')
-            Params.Text += L'\n';
-    }
-    Params.Icon = Icon;
-    const std::vector<WORD> Dialog = Template(Utf16(Title));
+    for (size_t I = 0; I < Message.Lines.size(); ++I)
+        Params.Text += (I > 0 ? L"\r\n" : L"") + Utf16(Message.Lines[I]);
+    Params.Icon = Message.Icon;
+    const std::vector<WORD> Dialog = Template(Utf16(Message.Title));
     // Owned by the active window, or else the main one, which stays disabled while it is shown.
     HWND Owner = GetActiveWindow();
     if (!Owner && Application->MainForm())

@@ -1,6 +1,9 @@
 #include "platform/StdCtrls.h"
 
+#include <functional>
+
 #include "platform/Forms.h"
+#include "platform/Keys.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -8,29 +11,6 @@ namespace {
 // What an input method commits arrives here; the window's default handling turns it into
 // characters, which pass the filter like typed ones.
 constexpr intptr_t CompositionResult = 0x800;
-
-// The Windows-1252 byte a typed UTF-16 unit stands for; none for a character that code page
-// lacks.
-bool CodePageByte(wchar_t Unit, char& Byte)
-{
-    if (Unit < 0x80) {
-        Byte = static_cast<char>(Unit);
-        return true;
-    }
-    if (IS_HIGH_SURROGATE(Unit) || IS_LOW_SURROGATE(Unit))
-        return false;
-    BOOL Missing = FALSE;
-    return WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, &Unit, 1, &Byte, 1, nullptr, &Missing) ==
-        1 &&
-        !Missing;
-}
-
-wchar_t FromCodePage(char Byte)
-{
-    wchar_t Unit = 0;
-    MultiByteToWideChar(1252, 0, &Byte, 1, &Unit, 1);
-    return Unit;
-}
 
 } // namespace
 
@@ -143,16 +123,15 @@ intptr_t TEdit::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
     case WM_CHAR: {
-        char Key = 0;
-        if (!CodePageByte(wchar_t(Message.WParam), Key))
+        // A character beyond the basic plane arrives as two surrogates, which the code page
+        // lacks like the character itself.
+        std::function<void(char&)> Handler;
+        if (OnKeyPress)
+            Handler = [this](char& Key) { OnKeyPress(this, Key); };
+        const char32_t Kept = FilterTypedChar(char32_t(Message.WParam), Handler).Char;
+        if (Kept == 0)
             return 0;
-        if (!OnKeyPress)
-            break;
-        const char Typed = Key;
-        if (!Dispatch([&] { OnKeyPress(this, Key); }) || Key == 0)
-            return 0;
-        if (Key != Typed)
-            Message.WParam = FromCodePage(Key);
+        Message.WParam = Kept;
         break;
     }
     case WM_IME_CHAR:
