@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
-"""Turns a window's design (.ui) into the C++ that builds it, as uic does for Qt.
+"""Turns a window's design (.ui) into the C++ that builds it, as uic does for Qt Designer's.
 
-    formgen.py --backend qt|win32 DESIGN.ui OUTPUT.h
+    formgen.py DESIGN.ui OUTPUT.h
 
-Both back ends get a class template Design::<class>, whose setupUi(Form) builds the window and
-binds each control's event to the form's handler of the name the design gives, as a pointer to a
-member function: a name the form lacks fails the build. For Qt, uic's own header builds the
-widgets and this one adds the bindings; for Win32 this one builds the controls through the
-platform layer's classes.
+The output is a class template Design::<class>, the same for every back end: its members are the
+design's controls, and its setupUi(Form) builds them through the platform's classes and setters
+and binds each control's event to the form's handler of the name the design gives, as a pointer
+to a member function: a name the form lacks fails the build.
 """
 import argparse
 import sys
@@ -122,31 +121,10 @@ def header(design, form_class):
     ]
 
 
-def emit_qt(design, form_class, form, tab_order):
-    ui_header = "ui_" + design.rsplit("/", 1)[-1].rsplit(".", 1)[0] + ".h"
-    lines = header(design, form_class) + [
-        '#include "%s"' % ui_header,
-        "",
-        "namespace Design {",
-        "",
-        "template <class TOwner> class %s : public Ui::%s {" % (form_class, form_class),
-        "protected:",
-        "    void setupUi(TOwner* Form)",
-        "    {",
-        "        Ui::%s::setupUi(Form);" % form_class,
-    ]
-    for c, event, delegate, handler in bindings(form):
-        lines.append("        %s->%s = %s(Form, &TOwner::%s);" % (c.name, event, delegate, handler))
-    if tab_order:
-        lines.append("        Form->SetTabOrder({%s});" % ", ".join(tab_order))
-    lines += ["    }", "};", "", "} // namespace Design", ""]
-    return lines
-
-
 ALIGNMENTS = {"AlignLeft": "taLeftJustify", "AlignHCenter": "taCenter", "AlignRight": "taRightJustify"}
 
 
-def emit_win32(design, form_class, form, tab_order):
+def emit(design, form_class, form, tab_order):
     lines = header(design, form_class) + [
         '#include "platform/Buttons.h"',
         '#include "platform/ExtCtrls.h"',
@@ -227,7 +205,6 @@ def emit_win32(design, form_class, form, tab_order):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--backend", choices=("qt", "win32"), required=True)
     parser.add_argument("design")
     parser.add_argument("output")
     args = parser.parse_args()
@@ -238,7 +215,6 @@ def main():
                 raise DesignError("%s: %s has no event %s" % (c.name, c.kind, event))
     except (DesignError, ET.ParseError) as error:
         sys.exit("%s: %s" % (args.design, error))
-    emit = emit_qt if args.backend == "qt" else emit_win32
     name = args.design.replace("\\", "/").rsplit("/", 1)[-1]
     text = "\n".join(emit(name, form_class, form, tab_order))
     with open(args.output, "w", encoding="utf-8", newline="\n") as out:

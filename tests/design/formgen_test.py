@@ -54,12 +54,12 @@ class Generator(unittest.TestCase):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
 
-    def generate(self, text, backend="win32"):
+    def generate(self, text):
         ui = os.path.join(self.dir.name, "probe.ui")
         out = os.path.join(self.dir.name, "probe_design.h")
         with open(ui, "w", encoding="utf-8") as f:
             f.write(text)
-        run = subprocess.run([sys.executable, FORMGEN, "--backend", backend, ui, out],
+        run = subprocess.run([sys.executable, FORMGEN, ui, out],
                              capture_output=True, text=True)
         if run.returncode != 0:
             return run, ""
@@ -78,18 +78,15 @@ class Generator(unittest.TestCase):
              "not supported"),
         ]
         for name, text, message in cases:
-            for backend in ("qt", "win32"):
-                with self.subTest(name, backend=backend):
-                    run, _ = self.generate(text, backend)
-                    self.assertNotEqual(run.returncode, 0)
-                    self.assertIn(message, run.stderr)
+            with self.subTest(name):
+                run, _ = self.generate(text)
+                self.assertNotEqual(run.returncode, 0)
+                self.assertIn(message, run.stderr)
 
-    def test_bindings_are_member_function_pointers_for_both_back_ends(self):
-        for backend in ("qt", "win32"):
-            with self.subTest(backend=backend):
-                run, header = self.generate(design(), backend)
-                self.assertEqual(run.returncode, 0, run.stderr)
-                self.assertIn("BtnOk->OnClick = TNotifyEvent(Form, &TOwner::BtnOkClick);", header)
+    def test_bindings_are_member_function_pointers(self):
+        run, header = self.generate(design())
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertIn("BtnOk->OnClick = TNotifyEvent(Form, &TOwner::BtnOkClick);", header)
 
     def test_texts_reach_the_code_exactly(self):
         run, header = self.generate(design())

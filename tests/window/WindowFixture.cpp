@@ -36,8 +36,7 @@ void WindowTest::initTestCase()
 
 void WindowTest::init()
 {
-    QTest::failOnWarning(
-        QRegularExpression("QObject::connect|QMetaObject::connectSlotsByName|no handler"));
+    QTest::failOnWarning(QRegularExpression("QObject::connect"));
     Window = OpenWindow();
 }
 

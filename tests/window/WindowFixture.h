@@ -30,8 +30,8 @@
         return Result;                                                                             \
     }
 
-// What most window tests share: a fresh window for every test function. The design's bindings
-// are resolved at run time, so a warning about a broken one fails the test.
+// What most window tests share: a fresh window for every test function; a warning about a broken
+// connection fails the test.
 class WindowTest : public QObject {
     Q_OBJECT
 

@@ -25,7 +25,7 @@ namespace {
 QString Caption(const QWidget* Control)
 {
     if (const auto* Button = qobject_cast<const TBitBtn*>(Control))
-        return Button->Caption();
+        return QString::fromStdString(Button->Caption());
     if (const auto* Box = qobject_cast<const QGroupBox*>(Control))
         return Box->title();
     if (const auto* Label = qobject_cast<const QLabel*>(Control))
@@ -68,12 +68,10 @@ public:
     // Takes the place of the design's handlers on every button and edit field of Form.
     void Watch(TForm& Form)
     {
-        const int Clicked = metaObject()->indexOfMethod("Clicked(TObject*)");
-        const int KeyPressed = metaObject()->indexOfMethod("KeyPressed(TObject*,char&)");
         for (TBitBtn* Button : Form.findChildren<TBitBtn*>())
-            Button->OnClick = TNotifyEvent(this, Clicked);
+            Button->OnClick = TNotifyEvent(this, &EventRecorder::Clicked);
         for (TEdit* Edit : Form.findChildren<TEdit*>())
-            Edit->OnKeyPress = TKeyPressEvent(this, KeyPressed);
+            Edit->OnKeyPress = TKeyPressEvent(this, &EventRecorder::KeyPressed);
         Form.installEventFilter(this);
     }
 
@@ -84,7 +82,6 @@ public:
         return false;
     }
 
-public slots:
     void Clicked(TObject* Sender) { Clicks << Sender->objectName(); }
     void KeyPressed(TObject*, char& Key) { Typed += QChar(static_cast<unsigned char>(Key)); }
 };
@@ -100,18 +97,17 @@ public:
         : Thrown(Thrown)
         , Message(std::move(Message))
     {
-        resize(200, 80);
-        setProperty("FontName", "Arial");
-        setProperty("FontHeight", 10);
+        SetClientSize(200, 80);
+        SetFont(TFont("Arial", 10, 0));
         Button = new TBitBtn(this);
-        Button->setObjectName("BtnWerfen");
-        Button->setGeometry(8, 8, 95, 28);
-        Button->setCaption("&Werfen");
-        Button->setProperty("OnClick", QByteArray("BtnWerfenClick"));
+        Button->SetName("BtnWerfen");
+        Button->SetBounds(8, 8, 95, 28);
+        Button->SetCaption("&Werfen");
+        Button->OnClick = TNotifyEvent(this, &ThrowingForm::BtnWerfenClick);
         Edit = new TEdit(this);
-        Edit->setObjectName("EdtWerfen");
-        Edit->setGeometry(8, 44, 95, 24);
-        Edit->setProperty("OnKeyPress", QByteArray("EdtWerfenKeyPress"));
+        Edit->SetName("EdtWerfen");
+        Edit->SetBounds(8, 44, 95, 24);
+        Edit->OnKeyPress = TKeyPressEvent(this, &ThrowingForm::EdtWerfenKeyPress);
         Loaded();
     }
 
@@ -119,7 +115,6 @@ public:
     TEdit* Edit;
     int Calls = 0;
 
-public slots:
     void BtnWerfenClick(TObject*) { Throw(); }
     void EdtWerfenKeyPress(TObject*, char&) { Throw(); }
 
@@ -416,19 +411,19 @@ private slots:
     {
         // The design stores no caption for BitBtnSchliessen; the kind gives it.
         TBitBtn Bare;
-        Bare.setKind(bkClose);
-        QCOMPARE(Bare.Caption(), QString::fromUtf8("&Schlie\u00dfen"));
+        Bare.SetKind(bkClose);
+        QCOMPARE(Bare.Caption(), "&Schlie\u00dfen");
         QCOMPARE(Bare.AccessKey(), U'S');
 
         // A caption stored with the design wins whenever the kind is set, and a kind's own
         // caption gives way to the next kind's.
         TBitBtn Stored;
-        Stored.setCaption("&Auswerten");
-        Stored.setKind(bkOK);
-        Stored.setKind(bkRetry);
-        QCOMPARE(Stored.Caption(), QString("&Auswerten"));
-        Bare.setKind(bkOK);
-        QCOMPARE(Bare.Caption(), QString("OK"));
+        Stored.SetCaption("&Auswerten");
+        Stored.SetKind(bkOK);
+        Stored.SetKind(bkRetry);
+        QCOMPARE(Stored.Caption(), "&Auswerten");
+        Bare.SetKind(bkOK);
+        QCOMPARE(Bare.Caption(), "OK");
     }
 
     void theDesignBindsEveryHandler()
@@ -437,21 +432,6 @@ private slots:
         QVERIFY(!Control<TEdit>("EdtAuswertung")->OnKeyPress);
         for (const TBitBtn* Button : Window->findChildren<TBitBtn*>())
             QVERIFY2(bool(Button->OnClick), qPrintable(Button->objectName()));
-    }
-
-    void aHandlerNameTheFormLacksIsAWarning()
-    {
-        // The warning init() turns into a failure, so a design naming a missing handler fails.
-        TForm Form;
-        Form.setProperty("FontName", "Arial");
-        Form.setProperty("FontHeight", 10);
-        auto* Button = new TBitBtn(&Form);
-        Button->setObjectName("BtnOhne");
-        Button->setProperty("OnClick", QByteArray("BtnOhneClick"));
-        QTest::ignoreMessage(
-            QtWarningMsg, "TForm: no handler BtnOhneClick(TObject*) for BtnOhne.OnClick");
-        Form.Loaded();
-        QVERIFY(!Button->OnClick);
     }
 
     // --- fonts ---

@@ -38,7 +38,6 @@ class Recorder : public QObject {
 public:
     QByteArray Offered;
 
-public slots:
     void KeyPress(TObject*, char& Key)
     {
         Offered += Key;
@@ -170,8 +169,7 @@ private slots:
     {
         TEdit Edit;
         Recorder Filter;
-        Edit.OnKeyPress =
-            TKeyPressEvent(&Filter, Filter.metaObject()->indexOfMethod("KeyPress(TObject*,char&)"));
+        Edit.OnKeyPress = TKeyPressEvent(&Filter, &Recorder::KeyPress);
         Edit.show();
         Edit.setFocus();
         QVERIFY(QTest::qWaitForWindowActive(&Edit));

@@ -40,14 +40,12 @@ private slots:
         QFETCH(int, ButtonFont);
         QFETCH(int, FormFont);
         TForm Form;
-        Form.resize(240, 380);
-        Form.setTextHeight(DesignTextHeight);
-        Form.setProperty("FontName", "Arial");
-        Form.setProperty("FontHeight", 10);
+        Form.SetClientSize(240, 380);
+        Form.SetTextHeight(DesignTextHeight);
+        Form.SetFont(TFont("Arial", 10, 0));
         auto* Button = new TBitBtn(&Form);
-        Button->setGeometry(10, 300, 100, 30);
-        Button->setProperty("FontName", "Arial");
-        Button->setProperty("FontHeight", 20);
+        Button->SetBounds(10, 300, 100, 30);
+        Button->SetFont(TFont("Arial", 20, 0));
         Form.Loaded();
 
         QCOMPARE(Form.size(), FormSize);

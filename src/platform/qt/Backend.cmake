@@ -9,7 +9,8 @@ add_library(platform_gui STATIC
   platform/qt/Application.cpp
   platform/qt/Buttons.cpp
   platform/qt/Buttons.h
-  platform/qt/Events.cpp
+  platform/qt/Controls.cpp
+  platform/qt/Controls.h
   platform/qt/Events.h
   platform/qt/ExtCtrls.cpp
   platform/qt/ExtCtrls.h
@@ -35,11 +36,10 @@ target_link_libraries(platform_gui
   PUBLIC Qt6::Widgets platform_core
   PRIVATE PkgConfig::XCB zarvel_warnings)
 
-# The window, its design and its pictures: uic builds the widgets, the generated header binds
+# The window, its design and its pictures: the generated header builds the controls and binds
 # their events to the handlers.
-qt_wrap_ui(ui_header uZarvel.ui)
 add_library(zarvel_window STATIC
-  uZarvel.cpp uZarvel.h ${ui_header} ${design_header} ${PROJECT_SOURCE_DIR}/res/zarvel.qrc)
+  uZarvel.cpp uZarvel.h ${design_header} ${PROJECT_SOURCE_DIR}/res/zarvel.qrc)
 set_target_properties(zarvel_window PROPERTIES AUTORCC ON AUTOUIC OFF AUTOMOC OFF)
 target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)

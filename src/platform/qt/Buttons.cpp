@@ -57,26 +57,26 @@ QPixmap Embossed(const QPixmap& Glyph, const QPalette& Palette)
 } // namespace
 
 TBitBtn::TBitBtn(QWidget* Parent)
-    : QPushButton(Parent)
+    : TDesigned(Parent)
 {
     // Every activation, whether by mouse, Space or keyboard, goes through Click().
     connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
 }
 
-void TBitBtn::setKind(TBitBtnKind Kind)
+void TBitBtn::SetKind(TBitBtnKind Kind)
 {
-    setCaption(QString::fromStdString(CaptionForKind(FCaption.toStdString(), FKind, Kind)));
+    SetCaption(CaptionForKind(Caption(), FKind, Kind));
     FKind = Kind;
     setDefault(Default());
     LoadPictures();
 }
 
-void TBitBtn::setCaption(const QString& Caption)
+void TBitBtn::SetCaption(const std::string& Caption)
 {
-    FCaption = Caption;
+    FCaption = QString::fromStdString(Caption);
     // The caption is painted here, not by QPushButton, so the toolkit's own mnemonic shortcut
     // (with its delayed click) never exists; the form handles access keys itself.
-    setAccessibleName(QString::fromStdString(StripAccessKey(Caption.toStdString())));
+    setAccessibleName(QString::fromStdString(StripAccessKey(Caption)));
     updateGeometry();
     update();
 }

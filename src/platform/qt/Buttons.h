@@ -3,12 +3,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QString>
+#include <string>
 
 #include "platform/ButtonKinds.h"
+#include "platform/Controls.h"
 #include "platform/Events.h"
 
 // A push button with a picture left of its caption; its kind gives picture, role and click.
-class TBitBtn : public QPushButton {
+class TBitBtn : public TDesigned<QPushButton> {
     Q_OBJECT
 
 public:
@@ -17,9 +19,9 @@ public:
     explicit TBitBtn(QWidget* Parent = nullptr);
 
     TBitBtnKind Kind() const { return FKind; }
-    void setKind(TBitBtnKind Kind);
-    QString Caption() const { return FCaption; }
-    void setCaption(const QString& Caption);
+    void SetKind(TBitBtnKind Kind);
+    std::string Caption() const { return FCaption.toStdString(); }
+    void SetCaption(const std::string& Caption);
 
     bool Default() const { return FKind == bkOK; }
     // The letter after "&" in the caption, in upper case; 0 for none.

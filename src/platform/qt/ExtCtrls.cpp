@@ -1,7 +1,7 @@
 #include "platform/ExtCtrls.h"
 
 TPanel::TPanel(QWidget* Parent)
-    : QLabel(Parent)
+    : TDesigned(Parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);

@@ -2,11 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDynamicPropertyChangeEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMetaMethod>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -21,32 +19,6 @@
 #include "platform/WindowFrame.h"
 
 namespace {
-
-// A control's font as the design gives it, with every attribute set so that nothing is taken
-// over from the parent (a bold group box must not make its children bold).
-void ApplyDesignFont(QWidget& Control)
-{
-    const QVariant Name = Control.property("FontName");
-    if (!Name.isValid())
-        return;
-    const int Style = Control.property("FontStyle").toInt();
-    QFont Font(Name.toString());
-    Font.setPixelSize(Control.property("FontHeight").toInt());
-    Font.setBold(Style & fsBold);
-    Font.setItalic(Style & fsItalic);
-    Font.setUnderline(false);
-    Font.setStrikeOut(false);
-    Control.setFont(Font);
-
-    const QVariant Colour = Control.property("FontColor");
-    if (Colour.isValid()) {
-        QPalette Palette = Control.palette();
-        for (QPalette::ColorRole Role :
-            {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            Palette.setColor(Role, Colour.value<QColor>());
-        Control.setPalette(Palette);
-    }
-}
 
 int FontTextHeight(const QFont& Font)
 {
@@ -63,7 +35,7 @@ constexpr int FixedSizeSettleMs = 500;
 } // namespace
 
 TForm::TForm(QWidget* Parent)
-    : QWidget(Parent)
+    : TDesigned(Parent)
 {
     // clBtnFace behind the whole client area.
     setBackgroundRole(QPalette::Button);
@@ -82,10 +54,6 @@ TForm::~TForm() = default;
 
 void TForm::Loaded()
 {
-    ApplyDesignFont(*this);
-    for (QWidget* Control : findChildren<QWidget*>())
-        ApplyDesignFont(*Control);
-    BindEvents();
     ScaleToTextHeight();
     for (TLabel* Label : findChildren<TLabel*>())
         Label->AdjustBounds();
@@ -94,31 +62,6 @@ void TForm::Loaded()
         setMinimumSize(FDesignSize);
         HoldSizeOnWayland(*this);
     }
-}
-
-void TForm::BindEvents()
-{
-    // An event that the design's generated code has bound already keeps its handler.
-    auto Bind = [this](QObject* Control, const char* Event, const char* Parameters, bool Bound) {
-        const QByteArray Name = Control->property(Event).toByteArray();
-        if (Name.isEmpty() || Bound)
-            return -1;
-        const int Index = metaObject()->indexOfMethod(Name + Parameters);
-        if (Index < 0)
-            qWarning("%s: no handler %s%s for %s.%s", metaObject()->className(), Name.constData(),
-                Parameters, qPrintable(Control->objectName()), Event);
-        return Index;
-    };
-    for (TBitBtn* Button : findChildren<TBitBtn*>())
-        if (const int Index =
-                Bind(Button, "OnClick", TNotifyEvent::Parameters, bool(Button->OnClick));
-            Index >= 0)
-            Button->OnClick = TNotifyEvent(this, Index);
-    for (TEdit* Edit : findChildren<TEdit*>())
-        if (const int Index =
-                Bind(Edit, "OnKeyPress", TKeyPressEvent::Parameters, bool(Edit->OnKeyPress));
-            Index >= 0)
-            Edit->OnKeyPress = TKeyPressEvent(this, Index);
 }
 
 // The design is laid out at FPixelsPerInch for a text height of FTextHeight; where the window
@@ -227,14 +170,6 @@ bool TForm::DialogKey(const QKeyEvent& Event)
 bool TForm::event(QEvent* Event)
 {
     const bool Result = QWidget::event(Event);
-    // The design gives the window's font before it builds the controls. Applied at once, the
-    // controls start out with it rather than laying out their texts in the toolkit's default
-    // font, which the window never shows (Loaded applies every font again).
-    if (Event->type() == QEvent::DynamicPropertyChange) {
-        const QByteArray Name = static_cast<QDynamicPropertyChangeEvent*>(Event)->propertyName();
-        if (Name.startsWith("Font") && property("FontHeight").toInt() > 0)
-            ApplyDesignFont(*this);
-    }
     if (Event->type() == QEvent::WindowActivate && !FActivated) {
         FActivated = true;
         SelectFirst();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Controls.h"
 #include "platform/FormRules.h"
 #include "platform/Graphics.h"
 #include "platform/SysUtils.h"
@@ -21,7 +22,7 @@ enum TPosition { poDesigned, poScreenCenter };
 
 // A top-level window built from a design. Keys work as in a dialog: Tab cycles the tab stops,
 // Enter clicks the default button, access keys click their buttons.
-class TForm : public QWidget {
+class TForm : public TDesigned<QWidget> {
     Q_OBJECT
 
 public:
@@ -31,10 +32,12 @@ public:
     explicit TForm(QWidget* Parent = nullptr);
     ~TForm() override;
 
-    void setBorderStyle(TFormBorderStyle BorderStyle) { FBorderStyle = BorderStyle; }
-    void setPosition(TPosition Position) { FPosition = Position; }
-    void setPixelsPerInch(int PixelsPerInch) { FPixelsPerInch = PixelsPerInch; }
-    void setTextHeight(int TextHeight) { FTextHeight = TextHeight; }
+    void SetCaption(const std::string& Caption) { setWindowTitle(QString::fromStdString(Caption)); }
+    void SetClientSize(int Width, int Height) { resize(Width, Height); }
+    void SetBorderStyle(TFormBorderStyle BorderStyle) { FBorderStyle = BorderStyle; }
+    void SetPosition(TPosition Position) { FPosition = Position; }
+    void SetPixelsPerInch(int PixelsPerInch) { FPixelsPerInch = PixelsPerInch; }
+    void SetTextHeight(int TextHeight) { FTextHeight = TextHeight; }
     // The controls Tab stops at, in order.
     void SetTabOrder(std::initializer_list<QWidget*> Controls) { FTabOrder = Controls; }
 
@@ -56,8 +59,6 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    void ApplyFonts();
-    void BindEvents();
     void ScaleToTextHeight();
     void MoveToScreenCentre();
     void PrepareSingleBorder();

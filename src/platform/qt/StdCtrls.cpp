@@ -12,13 +12,26 @@
 #include "platform/Keys.h"
 
 TLabel::TLabel(QWidget* Parent)
-    : QLabel(Parent)
+    : TDesigned(Parent)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TLabel::setAutoSize(bool AutoSize)
+void TLabel::SetAlignment(TAlignment Alignment)
+{
+    const Qt::Alignment Horizontal = Alignment == taCenter ? Qt::AlignHCenter
+        : Alignment == taRightJustify                      ? Qt::AlignRight
+                                                           : Qt::AlignLeft;
+    setAlignment(Horizontal | Qt::AlignTop);
+}
+
+void TLabel::SetFocusControl(TEdit* Control)
+{
+    setBuddy(Control);
+}
+
+void TLabel::SetAutoSize(bool AutoSize)
 {
     FAutoSize = AutoSize;
     AdjustBounds();

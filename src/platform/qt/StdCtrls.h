@@ -6,41 +6,52 @@
 #include <string>
 #include <utility>
 
+#include "platform/Controls.h"
 #include "platform/Events.h"
+#include "platform/Graphics.h"
+
+class TEdit;
 
 // A static text; with AutoSize its height (and, without word wrap, its width) follows the text.
-class TLabel : public QLabel {
+class TLabel : public TDesigned<QLabel> {
     Q_OBJECT
 
 public:
     explicit TLabel(QWidget* Parent = nullptr);
 
-    void setAutoSize(bool AutoSize);
+    void SetCaption(const std::string& Caption) { setText(QString::fromStdString(Caption)); }
+    void SetAlignment(TAlignment Alignment);
+    void SetWordWrap(bool WordWrap) { setWordWrap(WordWrap); }
+    void SetAutoSize(bool AutoSize);
+    // The field the label names, for a screen reader.
+    void SetFocusControl(TEdit* Control);
     void AdjustBounds();
 
 private:
     bool FAutoSize = true;
 };
 
-class TGroupBox : public QGroupBox {
+class TGroupBox : public TDesigned<QGroupBox> {
     Q_OBJECT
 
 public:
     explicit TGroupBox(QWidget* Parent = nullptr)
-        : QGroupBox(Parent)
+        : TDesigned(Parent)
     {
     }
+
+    void SetCaption(const std::string& Caption) { setTitle(QString::fromStdString(Caption)); }
 };
 
 // A one-line edit field. Every typed character is offered to OnKeyPress first; a handler that
 // sets it to 0 drops the key. Text an input method composes (dead keys, Compose, an on-screen
 // keyboard, any input method's commit) is offered one character at a time, like typed text.
-class TEdit : public QLineEdit {
+class TEdit : public TDesigned<QLineEdit> {
     Q_OBJECT
 
 public:
     explicit TEdit(QWidget* Parent = nullptr)
-        : QLineEdit(Parent)
+        : TDesigned(Parent)
     {
     }
 
@@ -48,6 +59,7 @@ public:
     void SetText(const std::string& Text);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool ReadOnly);
+    void SetMaxLength(int MaxLength) { setMaxLength(MaxLength); }
 
     // An input method's unfinished text is shown; it is no part of Text.
     bool Composing() const { return FComposing; }

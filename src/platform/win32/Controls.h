@@ -10,38 +10,6 @@
 
 class TForm;
 
-// A colour as red, green and blue; the default stands for the system's window text colour.
-struct TColor {
-    TColor() = default;
-    constexpr TColor(int Red, int Green, int Blue)
-        : Value(uint32_t(Red) | uint32_t(Green) << 8 | uint32_t(Blue) << 16)
-    {
-    }
-    bool IsSystem() const { return Value == WindowText; }
-
-    static constexpr uint32_t WindowText = 0xFF000000;
-    uint32_t Value = WindowText;
-};
-
-// A font as the design gives it: its character height in pixels at 96 pixels per inch.
-struct TFont {
-    TFont() = default;
-    TFont(std::string Name, int Height, int Style, TColor Color = {})
-        : Name(std::move(Name))
-        , Height(Height)
-        , Style(Style)
-        , Color(Color)
-    {
-    }
-
-    std::string Name;
-    int Height = 0;
-    int Style = 0;
-    TColor Color;
-};
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-
 // A native window and the object behind it: one window procedure for all of them finds the
 // object through the window's user data and hands it the message.
 class TWindow : public TObject {
