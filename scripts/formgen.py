@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """Turns a window's design (.ui) into the C++ that builds it, as uic does for Qt Designer's.
 
-    formgen.py DESIGN.ui OUTPUT.h
+    formgen.py DESIGN.ui OUTPUT.h [--page TEMPLATE.html INDEX.html DESIGN.css SCRIPT]
 
 The output is a class template Design::<class>, the same for every back end: its members are the
 design's controls, and its setupUi(Form) builds them through the platform's classes and setters
 and binds each control's event to the form's handler of the name the design gives, as a pointer
 to a member function: a name the form lacks fails the build.
+
+For the browser, --page also writes the form as the page's HTML into a copy of the page's
+template, with its geometry and fonts in a stylesheet, so that the page shows the form before the
+program has loaded; the program then takes these elements over.
 """
 import argparse
+import html
 import sys
 import xml.etree.ElementTree as ET
 
@@ -203,10 +208,109 @@ def emit(design, form_class, form, tab_order):
     return lines
 
 
+# What a kind brings on the page when the design gives no caption: the platform's own captions
+# (platform/ButtonKinds.cpp); the program sets them again as it takes the form over.
+KIND_CAPTIONS = {"bkOK": "OK", "bkHelp": "&Hilfe", "bkClose": "&Schlie\u00dfen", "bkRetry": "&Wiederholen"}
+
+
+def caption_html(caption):
+    """A caption with its access letter underlined, and its shortcut ("Alt+A") or None."""
+    out, key, i = [], None, 0
+    while i < len(caption):
+        ch = caption[i]
+        if ch == "&" and i + 1 < len(caption):
+            i += 1
+            ch = caption[i]
+            if ch != "&" and key is None:
+                key = ch
+                out.append("<u>%s</u>" % html.escape(ch))
+                i += 1
+                continue
+        out.append(html.escape(ch))
+        i += 1
+    return "".join(out), ("Alt+" + key.upper()) if key else None
+
+
+def css_font(c):
+    if "FontName" not in c.props:
+        return []
+    styles = c.props.get("FontStyle", "")
+    rules = ['font-family: "%s", sans-serif' % c.props["FontName"],
+             "font-size: %dpx" % c.props["FontHeight"],
+             "font-weight: %s" % ("bold" if "fsBold" in styles else "normal"),
+             "font-style: %s" % ("italic" if "fsItalic" in styles else "normal")]
+    if "FontColor" in c.props:
+        rules.append("color: rgb(%d %d %d)" % c.props["FontColor"])
+    return rules
+
+
+def page(form, template, script):
+    """The page's HTML with the form in it, and the stylesheet of its geometry and fonts."""
+    css = []
+
+    def element(c, depth):
+        pad = "  " * depth
+        p = c.props
+        attrs = 'id="%s" class="%s"' % (c.name, c.kind)
+        rules = []
+        if "geometry" in p:
+            x, y, w, h = p["geometry"]
+            auto = c.kind == "TLabel" and p.get("AutoSize", True)
+            rules += ["left: %dpx" % x, "top: %dpx" % y,
+                      "width: %s" % ("auto" if auto and not p.get("wordWrap") else "%dpx" % w),
+                      "height: %s" % ("auto" if auto else "%dpx" % h)]
+        rules += css_font(c)
+        if c.kind == "TLabel":
+            align = p.get("alignment", "")
+            rules.append("text-align: %s" % ("center" if "AlignHCenter" in align else
+                                             "right" if "AlignRight" in align else "left"))
+            rules.append("white-space: %s" % ("normal" if p.get("wordWrap") else "nowrap"))
+        css.append("#%s { %s; }" % (c.name, "; ".join(rules)))
+        text = html.escape(p.get("text", p.get("title", "")))
+        if c.kind == "TPanel":
+            return '%s<div %s><span>%s</span></div>' % (pad, attrs, text)
+        if c.kind == "TLabel":
+            if "buddy" in p:
+                return '%s<label %s for="%s">%s</label>' % (pad, attrs, p["buddy"], text)
+            return '%s<div %s>%s</div>' % (pad, attrs, text)
+        if c.kind == "TGroupBox":
+            inner = "\n".join(element(child, depth + 1) for child in c.children)
+            return '%s<fieldset %s><legend>%s</legend>\n%s\n%s</fieldset>' % (pad, attrs, text, inner, pad)
+        if c.kind == "TEdit":
+            extra = ' maxlength="%d"' % p["maxLength"] if "maxLength" in p else ""
+            extra += " readonly" if p.get("readOnly") else ""
+            return ('%s<input %s type="text" value="%s" autocomplete="off" spellcheck="false"%s>'
+                    % (pad, attrs, html.escape(p.get("text", "")), extra))
+        if c.kind == "TBitBtn":
+            kind = p.get("Kind", "bkCustom")
+            caption, shortcut = caption_html(p.get("Caption") or KIND_CAPTIONS.get(kind, ""))
+            if shortcut:
+                attrs += ' aria-keyshortcuts="%s"' % shortcut
+            glyph = ""
+            if kind in KIND_CAPTIONS:
+                glyph = ('<img src="bitbtn/%s.png" srcset="bitbtn/%s.png 1x, bitbtn/%s@2x.png 2x" '
+                         'alt="" width="18" height="18">' % (kind, kind, kind))
+            return '%s<button %s type="button">%s<span>%s</span></button>' % (pad, attrs, glyph, caption)
+        raise DesignError("%s: no page element for %s" % (c.name, c.kind))
+
+    p = form.props
+    title = html.escape(p.get("windowTitle", ""))
+    width, height = p["geometry"][2:] if "geometry" in p else (0, 0)
+    css.insert(0, "#%s { width: %dpx; height: %dpx; %s; }"
+               % (form.name, width, height, "; ".join(css_font(form))))
+    centred = " centred" if p.get("Position") == "poScreenCenter" else ""
+    body = "\n".join(element(c, 2) for c in form.children)
+    markup = ('<form id="%s" class="TForm%s" inert tabindex="-1" aria-label="%s">\n%s\n    </form>'
+              % (form.name, centred, title, body))
+    text = template.replace("@TITLE@", title).replace("@SCRIPT@", script).replace("@FORM@", markup)
+    return text, "\n".join(css) + "\n"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("design")
     parser.add_argument("output")
+    parser.add_argument("--page", nargs=4, metavar=("TEMPLATE", "HTML", "CSS", "SCRIPT"))
     args = parser.parse_args()
     try:
         form_class, form, tab_order = load(args.design)
@@ -219,6 +323,13 @@ def main():
     text = "\n".join(emit(name, form_class, form, tab_order))
     with open(args.output, "w", encoding="utf-8", newline="\n") as out:
         out.write(text)
+    if args.page:
+        template, html_path, css_path, script = args.page
+        with open(template, encoding="utf-8") as source:
+            markup, css = page(form, source.read(), script)
+        for path, content in ((html_path, markup), (css_path, css)):
+            with open(path, "w", encoding="utf-8", newline="\n") as out:
+                out.write(content)
 
 
 if __name__ == "__main__":

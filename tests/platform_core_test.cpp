@@ -101,15 +101,26 @@ TEST(Captions, AccessKeysAndWhatIsReadAloud)
         const char* Caption;
         char32_t Key;
         const char* Plain;
+        TCaptionParts Parts; // the shown caption around the underlined letter
+        const char* Shortcut;
     };
-    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten"},
-        {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen"}, {"&erneut", U'E', "erneut"},
-        {"&\u00e4ndern", 0xC4, "\u00e4ndern"}, {"A && B", 0, "A & B"}, {"&&A&b", U'B', "&Ab"},
-        {"Ende&", 0, "Ende&"}, {"", 0, ""}};
+    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten", {"", "A", "uswerten"}, "Alt+A"},
+        {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen", {"Sch", "l", "ie\u00dfen"}, "Alt+L"},
+        {"&erneut", U'E', "erneut", {"", "e", "rneut"}, "Alt+E"},
+        {"&\u00e4ndern", 0xC4, "\u00e4ndern", {"", "\u00e4", "ndern"}, "Alt+\u00c4"},
+        {"A && B", 0, "A & B", {"A & B", "", ""}, ""},
+        {"&&A&b", U'B', "&Ab", {"&A", "b", ""}, "Alt+B"},
+        {"&x&y", U'X', "xy", {"", "x", "y"}, "Alt+X"}, {"Ende&", 0, "Ende&", {"Ende&", "", ""}, ""},
+        {"", 0, "", {"", "", ""}, ""}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Caption);
         EXPECT_EQ(AccessKey(C.Caption), C.Key);
         EXPECT_EQ(StripAccessKey(C.Caption), C.Plain);
+        const TCaptionParts Parts = SplitAccessKey(C.Caption);
+        EXPECT_EQ(Parts.Before, C.Parts.Before);
+        EXPECT_EQ(Parts.Key, C.Parts.Key);
+        EXPECT_EQ(Parts.After, C.Parts.After);
+        EXPECT_EQ(AccessKeyShortcut(C.Caption), C.Shortcut);
     }
 }
 
@@ -356,6 +367,26 @@ TEST(DefaultFrame, OnTheButtonEnterWouldClick)
 }
 
 // --- Button kinds and faces ---
+
+TEST(Announcements, OnlyNewTextOfAReadOnlyFieldAwayFromTheFocus)
+{
+    struct Case {
+        const char* Name;
+        bool ReadOnly, Focused;
+        const char* Old;
+        const char* New;
+        bool Announced;
+    };
+    const Case Cases[] = {{"verdict in the output field", true, false, "", "gerade", true},
+        {"typed into an editable field", false, false, "", "4", false},
+        {"the field has the focus", true, true, "", "gerade", false},
+        {"emptied", true, false, "gerade", "", false},
+        {"unchanged", true, false, "gerade", "gerade", false}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(AnnouncesNewText(C.ReadOnly, C.Focused, C.Old, C.New), C.Announced);
+    }
+}
 
 TEST(ButtonKinds, CaptionsAndClicks)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/Keys.h"
@@ -55,3 +56,8 @@ int NextTabStop(const TFormState& Form, bool Forward);
 int FirstTabStop(const TFormState& Form);
 // The button that carries the default frame: the one Enter would click. -1 for none.
 int DefaultFrameButton(const TFormState& Form);
+
+// Whether a screen reader is told of an edit field's new text: a read-only field shows what the
+// program has to say, and a change away from the focus would go unheard.
+bool AnnouncesNewText(
+    bool ReadOnly, bool Focused, const std::string& OldText, const std::string& NewText);

@@ -176,3 +176,28 @@ std::string StripAccessKey(std::string_view Caption)
     }
     return Plain;
 }
+
+TCaptionParts SplitAccessKey(std::string_view Caption)
+{
+    TCaptionParts Parts;
+    std::string* Part = &Parts.Before;
+    const std::u32string Text = DecodeUtf8(Caption);
+    for (size_t I = 0; I < Text.size(); ++I) {
+        if (Text[I] == U'&' && I + 1 < Text.size()) {
+            ++I;
+            if (Text[I] != U'&' && Part == &Parts.Before) {
+                Parts.Key = EncodeUtf8(Text[I]);
+                Part = &Parts.After;
+                continue;
+            }
+        }
+        *Part += EncodeUtf8(Text[I]);
+    }
+    return Parts;
+}
+
+std::string AccessKeyShortcut(std::string_view Caption)
+{
+    const char32_t Key = AccessKey(Caption);
+    return Key ? "Alt+" + EncodeUtf8(Key) : std::string();
+}

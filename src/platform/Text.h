@@ -25,3 +25,14 @@ char32_t UpperCase(char32_t Code);
 char32_t AccessKey(std::string_view Caption);
 // The caption as shown without its marks and as read aloud.
 std::string StripAccessKey(std::string_view Caption);
+
+// The shown caption around its access letter, which is drawn underlined; Key is empty when the
+// caption has none.
+struct TCaptionParts {
+    std::string Before;
+    std::string Key;
+    std::string After;
+};
+TCaptionParts SplitAccessKey(std::string_view Caption);
+// The access key as a shortcut is written for assistive technology ("Alt+A"); empty for none.
+std::string AccessKeyShortcut(std::string_view Caption);

@@ -1,0 +1,78 @@
+# The browser back end, included from src/CMakeLists.txt: paths are relative to src/. It writes a
+# static site to build/<preset>/site: the page, the program's .js and .wasm, the stylesheets and
+# the pictures, which any web server serves as plain files.
+set(ZARVEL_SITE ${PROJECT_BINARY_DIR}/site CACHE INTERNAL "")
+set(web ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
+file(MAKE_DIRECTORY ${ZARVEL_SITE})
+
+# The platform's controls over the page's own form controls.
+add_library(platform_gui STATIC
+  platform/web/Application.cpp
+  platform/web/Buttons.cpp
+  platform/web/Buttons.h
+  platform/web/Controls.cpp
+  platform/web/Controls.h
+  platform/web/Dom.cpp
+  platform/web/Dom.h
+  platform/web/Events.h
+  platform/web/ExtCtrls.cpp
+  platform/web/ExtCtrls.h
+  platform/web/Forms.cpp
+  platform/web/Forms.h
+  platform/web/MessageBox.cpp
+  platform/web/StdCtrls.cpp
+  platform/web/StdCtrls.h
+)
+target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
+target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
+
+add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
+target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
+
+# The page with the form already in it, and the form's geometry and fonts.
+add_custom_command(
+  OUTPUT ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/formgen.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/uZarvel.ui ${CMAKE_CURRENT_BINARY_DIR}/uZarvel_page_design.h
+          --page ${web}/index.html.in ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css pZarvel.js
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/formgen.py uZarvel.ui ${web}/index.html.in
+  COMMENT "Writing the page with the window's form from uZarvel.ui"
+  VERBATIM)
+
+# The stylesheet, the boxes' icons, the buttons' pictures (at 1x and 2x) and the program's icon.
+set(site_files)
+foreach(pair
+    "${web}/platform.css|platform.css"
+    "${web}/icons/error.svg|icons/error.svg"
+    "${web}/icons/information.svg|icons/information.svg"
+    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON.png|favicon.png"
+    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON@2x.png|favicon@2x.png")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT ${ZARVEL_SITE}/${to}
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${ZARVEL_SITE}/${to} DEPENDS ${from} VERBATIM)
+  list(APPEND site_files ${ZARVEL_SITE}/${to})
+endforeach()
+foreach(kind bkOK bkRetry bkHelp bkClose)
+  foreach(suffix "" "@2x")
+    set(from ${PROJECT_SOURCE_DIR}/res/bitbtn/${kind}${suffix}.png)
+    add_custom_command(OUTPUT ${ZARVEL_SITE}/bitbtn/${kind}${suffix}.png
+      COMMAND ${CMAKE_COMMAND} -E copy ${from} ${ZARVEL_SITE}/bitbtn/${kind}${suffix}.png
+      DEPENDS ${from} VERBATIM)
+    list(APPEND site_files ${ZARVEL_SITE}/bitbtn/${kind}${suffix}.png)
+  endforeach()
+endforeach()
+add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})
+
+# The program: MessageDlg returns only once its box is dismissed, through Asyncify (which must
+# also follow indirect calls: the handlers are reached through std::function).
+add_executable(pZarvel pZarvel.cpp)
+target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
+set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
+  LINK_DEPENDS ${web}/page.js)
+target_link_options(pZarvel PRIVATE
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH --pre-js ${web}/page.js)
+add_dependencies(pZarvel site)

@@ -1,0 +1,170 @@
+#include "platform/Dom.h"
+
+#include <cstdlib>
+#include <emscripten.h>
+
+// The JavaScript side of each call is in page.js (Page); backslashes in these bodies would break
+// the link, so anything longer than a call lives there.
+
+// clang-format off
+EM_JS(int, JsAdopt, (const char* Id, const char* Tag, int Parent), {
+    return Page.adopt(UTF8ToString(Id), UTF8ToString(Tag), Parent);
+});
+EM_JS(int, JsPart, (int Parent, const char* Tag), { return Page.part(Parent, UTF8ToString(Tag)); });
+EM_JS(int, JsBody, (), { return Page.handle(document.body); });
+EM_JS(int, JsById, (const char* Id), {
+    return Page.handle(document.getElementById(UTF8ToString(Id)));
+});
+EM_JS(void, JsSetText, (int Node, const char* Text), {
+    Page.nodes[Node].textContent = UTF8ToString(Text);
+});
+EM_JS(void, JsSetCaption, (int Node, const char* Before, const char* Key, const char* After), {
+    Page.setCaption(Page.nodes[Node], UTF8ToString(Before), UTF8ToString(Key), UTF8ToString(After));
+});
+EM_JS(void, JsSetAttribute, (int Node, const char* Name, const char* Value), {
+    Page.nodes[Node].setAttribute(UTF8ToString(Name), UTF8ToString(Value));
+});
+EM_JS(void, JsRemoveAttribute, (int Node, const char* Name), {
+    Page.nodes[Node].removeAttribute(UTF8ToString(Name));
+});
+EM_JS(void, JsSetFlag, (int Node, const char* Property, int Value), {
+    Page.nodes[Node][UTF8ToString(Property)] = !!Value;
+});
+EM_JS(void, JsSetStyle, (int Node, const char* Property, const char* Value), {
+    Page.nodes[Node].style.setProperty(UTF8ToString(Property), UTF8ToString(Value));
+});
+EM_JS(void, JsSetClass, (int Node, const char* Class, int On), {
+    Page.nodes[Node].classList.toggle(UTF8ToString(Class), !!On);
+});
+EM_JS(char*, JsValue, (int Node), { return Page.string(Page.nodes[Node].value); });
+EM_JS(void, JsSetValue, (int Node, const char* Value), {
+    Page.nodes[Node].value = UTF8ToString(Value);
+});
+EM_JS(void, JsFocus, (int Node, int SelectAll), { Page.focus(Page.nodes[Node], !!SelectAll); });
+EM_JS(int, JsFocused, (), { return Page.focused(); });
+EM_JS(void, JsListen, (int Node, int Events), { Page.listen(Page.nodes[Node], Events); });
+EM_JS(int, JsViewportWidth, (), { return document.documentElement.clientWidth; });
+EM_JS(void, JsFontMetrics, (const char* Family, int Height, int Bold, int Italic, double* Out), {
+    Page.fontMetrics(UTF8ToString(Family), Height, Bold, Italic, Out);
+});
+EM_JS(char*, JsScriptPath, (), { return Page.string(Page.scriptPath); });
+EM_JS(void, JsShowEnded, (int Form), { Page.showEnded(Page.nodes[Form]); });
+// clang-format on
+
+namespace Dom {
+
+namespace {
+
+std::string Taken(char* Text)
+{
+    std::string Result = Text ? Text : "";
+    std::free(Text);
+    return Result;
+}
+
+} // namespace
+
+TNode Adopt(const std::string& Id, const char* Tag, TNode Parent)
+{
+    return JsAdopt(Id.c_str(), Tag, Parent);
+}
+
+TNode Part(TNode Parent, const char* Tag)
+{
+    return JsPart(Parent, Tag);
+}
+
+TNode Body()
+{
+    return JsBody();
+}
+
+TNode ById(const char* Id)
+{
+    return JsById(Id);
+}
+
+void SetText(TNode Node, const std::string& Text)
+{
+    JsSetText(Node, Text.c_str());
+}
+
+void SetCaption(
+    TNode Node, const std::string& Before, const std::string& Key, const std::string& After)
+{
+    JsSetCaption(Node, Before.c_str(), Key.c_str(), After.c_str());
+}
+
+void SetAttribute(TNode Node, const char* Name, const std::string& Value)
+{
+    JsSetAttribute(Node, Name, Value.c_str());
+}
+
+void RemoveAttribute(TNode Node, const char* Name)
+{
+    JsRemoveAttribute(Node, Name);
+}
+
+void SetFlag(TNode Node, const char* Property, bool Value)
+{
+    JsSetFlag(Node, Property, Value);
+}
+
+void SetStyle(TNode Node, const char* Property, const std::string& Value)
+{
+    JsSetStyle(Node, Property, Value.c_str());
+}
+
+void SetClass(TNode Node, const char* Class, bool On)
+{
+    JsSetClass(Node, Class, On);
+}
+
+std::string Value(TNode Node)
+{
+    return Taken(JsValue(Node));
+}
+
+void SetValue(TNode Node, const std::string& Value)
+{
+    JsSetValue(Node, Value.c_str());
+}
+
+void Focus(TNode Node, bool SelectAll)
+{
+    JsFocus(Node, SelectAll);
+}
+
+TNode Focused()
+{
+    return JsFocused();
+}
+
+void Listen(TNode Node, TEvents Events)
+{
+    JsListen(Node, static_cast<int>(Events));
+}
+
+int ViewportWidth()
+{
+    return JsViewportWidth();
+}
+
+TFontMetrics FontMetrics(const std::string& Family, int Height, bool Bold, bool Italic)
+{
+    double Out[2] = {0, 0};
+    JsFontMetrics(Family.c_str(), Height, Bold, Italic, Out);
+    return {Out[0], Out[1]};
+}
+
+std::string ScriptPath()
+{
+    return Taken(JsScriptPath());
+}
+
+void ShowEnded(TNode Form)
+{
+    JsShowEnded(Form);
+}
+
+} // namespace Dom

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <string>
+
+// The page's document as the controls see it: elements by handle, changed only through these
+// calls (text always as text, never as markup). page.js holds the elements and forwards their
+// events to the exported entry points in Application.cpp.
+namespace Dom {
+
+using TNode = int;
+constexpr TNode None = 0;
+
+// The element of that id, as the page has it already (written before the program loaded), or a
+// new one of that tag at the end of Parent; None for an Id creates an element without an id.
+TNode Adopt(const std::string& Id, const char* Tag, TNode Parent);
+// The first child of Parent with that tag, made when missing.
+TNode Part(TNode Parent, const char* Tag);
+// The document's own elements: the body, and elements of the page around the program.
+TNode Body();
+TNode ById(const char* Id);
+
+void SetText(TNode Node, const std::string& Text);
+// The caption with its access letter underlined.
+void SetCaption(TNode Node, const std::string& Before, const std::string& Key,
+    const std::string& After);
+void SetAttribute(TNode Node, const char* Name, const std::string& Value);
+void RemoveAttribute(TNode Node, const char* Name);
+// A boolean property of the element, such as disabled, readOnly or hidden.
+void SetFlag(TNode Node, const char* Property, bool Value);
+void SetStyle(TNode Node, const char* Property, const std::string& Value);
+void SetClass(TNode Node, const char* Class, bool On);
+
+std::string Value(TNode Node);
+void SetValue(TNode Node, const std::string& Value);
+
+// Moves the keyboard focus; an edit field given the focus by the keyboard selects its text.
+void Focus(TNode Node, bool SelectAll);
+// The element that has the focus, None when it is none of the program's.
+TNode Focused();
+
+// Which of its events an element forwards to the program.
+enum class TEvents { Click, Edit, Focus };
+void Listen(TNode Node, TEvents Events);
+
+// The page's width in CSS pixels, and a font's ascent and descent there.
+int ViewportWidth();
+struct TFontMetrics {
+    double Ascent = 0;
+    double Descent = 0;
+};
+TFontMetrics FontMetrics(const std::string& Family, int Height, bool Bold, bool Italic);
+
+// The script's own address, as the page loaded it.
+std::string ScriptPath();
+
+// The program has ended: the form goes away and the page says so.
+void ShowEnded(TNode Form);
+
+} // namespace Dom

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Dispatch.h"
+#include "platform/Methods.h"
+
+// The base of every object the design creates; handlers receive it as their Sender.
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = TMethod<TObject*>;
+using TKeyPressEvent = TMethod<TObject*, char&>;

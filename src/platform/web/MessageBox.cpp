@@ -1,0 +1,23 @@
+#include <emscripten.h>
+#include <string>
+
+#include "platform/Backend.h"
+#include "platform/Dom.h"
+#include "platform/MessageBox.h"
+
+// Suspends the program (Asyncify) until the box is dismissed; the page takes nothing else to the
+// program meanwhile.
+// clang-format off
+EM_ASYNC_JS(void, JsShowBox, (const char* Title, const char* Text, int Error, int WidthLimit), {
+    await Page.showBox(UTF8ToString(Title), UTF8ToString(Text), !!Error, WidthLimit);
+});
+// clang-format on
+
+void ShowNativeMessageBox(const TMessageBox& Message)
+{
+    std::string Text;
+    for (size_t I = 0; I < Message.Lines.size(); ++I)
+        Text += (I ? "\n" : "") + Message.Lines[I];
+    JsShowBox(Message.Title.c_str(), Text.c_str(), Message.Icon == biError,
+        MessageTextWidthLimit(Dom::ViewportWidth()));
+}

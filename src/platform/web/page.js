@@ -1,0 +1,311 @@
+// The page's side of the web back end, run before the module: the elements the program made or
+// took over (by handle), their events handed to the program's entry points, and the modal box.
+// Nothing here decides what a key or a character does: the program's rules do.
+var Page = {
+  nodes: [null],
+  // The address of the module's script, as the page loaded it (only known while it runs).
+  scriptPath: typeof document != 'undefined' && document.currentScript
+    ? decodeURIComponent(new URL(document.currentScript.src).pathname) : '',
+  live: false,
+  ended: false,
+  boxes: 0,
+  // Value and selection of the field when a composition started.
+  composing: null,
+  // An Enter pressed while a dead key was pending, to act on once the composition ends.
+  pendingEnter: false,
+  // Our own insertion of filtered text, which is not filtered again.
+  inserting: false,
+
+  handle(element) {
+    if (!element) return 0;
+    var index = this.nodes.indexOf(element);
+    if (index < 0) {
+      index = this.nodes.length;
+      this.nodes.push(element);
+    }
+    return index;
+  },
+
+  adopt(id, tag, parent) {
+    var element = id ? document.getElementById(id) : null;
+    if (!element || element.localName != tag) {
+      element = document.createElement(tag);
+      if (id) element.id = id;
+      this.nodes[parent].appendChild(element);
+    }
+    return this.handle(element);
+  },
+
+  part(parent, tag) {
+    var owner = this.nodes[parent];
+    for (var child of owner.children)
+      if (child.localName == tag) return this.handle(child);
+    var element = document.createElement(tag);
+    // A legend names its fieldset only as its first child.
+    if (tag == 'legend') owner.prepend(element); else owner.append(element);
+    return this.handle(element);
+  },
+
+  setCaption(element, before, key, after) {
+    var parts = [before];
+    if (key) {
+      var letter = document.createElement('u');
+      letter.textContent = key;
+      parts.push(letter);
+    }
+    parts.push(after);
+    element.replaceChildren.apply(element, parts);
+  },
+
+  // A string handed to the program, which frees it.
+  string(text) {
+    var size = lengthBytesUTF8(text) + 1;
+    var pointer = _malloc(size);
+    stringToUTF8(text, pointer, size);
+    return pointer;
+  },
+
+  focus(element, selectAll) {
+    element.focus();
+    if (selectAll && element.select) element.select();
+  },
+
+  focused() {
+    var index = this.nodes.indexOf(document.activeElement);
+    return index < 0 ? 0 : index;
+  },
+
+  fontMetrics(family, height, bold, italic, out) {
+    var context = document.createElement('canvas').getContext('2d');
+    context.font = (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + height + 'px "' + family +
+      '", sans-serif';
+    var metrics = context.measureText('Hg');
+    HEAPF64[out >> 3] = metrics.fontBoundingBoxAscent;
+    HEAPF64[(out >> 3) + 1] = metrics.fontBoundingBoxDescent;
+  },
+
+  // Whether the program may be called now: not before it shows its form, not after it ended,
+  // not while a box is shown or a call is suspended in one.
+  open() {
+    return this.live && !this.ended && !this.boxes && !Asyncify.currData;
+  },
+
+  // Calls an entry point; undefined when the call was refused or is suspended in a box (the
+  // event is then taken: nothing else may happen with it).
+  call(name) {
+    if (!this.open()) return undefined;
+    var result = Module['_' + name].apply(null, Array.prototype.slice.call(arguments, 1));
+    return Asyncify.currData ? undefined : result;
+  },
+
+  listen(element, events) {
+    var node = this.handle(element);
+    if (events == 0) {
+      element.addEventListener('click', () => this.call('WebClick', node));
+    } else if (events == 1) {
+      element.addEventListener('beforeinput', (event) => this.beforeInput(event, node));
+      element.addEventListener('compositionstart', () => {
+        this.composing = {
+          value: element.value, start: element.selectionStart, end: element.selectionEnd,
+        };
+      });
+      element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
+    } else {
+      this.live = true;
+      element.addEventListener('focusin', () => this.call('WebFocusChanged'));
+      element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
+      element.addEventListener('submit', (event) => event.preventDefault());
+    }
+  },
+
+  // A key as the program's rules see it: code, letter, text and modifiers.
+  stroke(event) {
+    var named = { Tab: 3, Enter: 4, Escape: 5, Backspace: 6, Delete: 7 };
+    var code = named[event.key] || 0;
+    var letter = '';
+    if (!code) {
+      if (/^[a-z]$/i.test(event.key)) letter = event.key.toUpperCase();
+      else if (/^Key[A-Z]$/.test(event.code)) letter = event.code[3];
+      if (letter) code = 1;
+    }
+    if (!code) {
+      if (/^[0-9]$/.test(event.key)) letter = event.key;
+      else if (/^Digit[0-9]$/.test(event.code)) letter = event.code[5];
+      if (letter) code = 2;
+    }
+    var text = Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
+    var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+      (event.metaKey ? 8 : 0);
+    return [code, letter ? letter.charCodeAt(0) : 0, text, modifiers];
+  },
+
+  keyDown(event) {
+    if (this.ended || !this.live) return;
+    var box = document.querySelector('dialog.box[open]');
+    if (box || !this.open()) {
+      // The box handles its own keys; nothing reaches the form meanwhile.
+      if (!box || !box.contains(event.target)) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+      }
+      return;
+    }
+    // During a pending dead key the browser reports keys as "Process"; Enter is acted on once
+    // the composition has ended.
+    if (event.isComposing || event.key == 'Process' || event.keyCode == 229) {
+      if (event.code == 'Enter' || event.code == 'NumpadEnter') this.pendingEnter = true;
+      return;
+    }
+    if (event.key == 'Dead') return;
+    var taken = this.call.apply(this, ['WebKeyDown'].concat(this.stroke(event)));
+    // Alt with a letter is taken before the browser's menu sees it.
+    if (taken !== 0) {
+      event.preventDefault();
+      event.stopPropagation();
+    }
+  },
+
+  // The characters of a text that the field's key handler leaves, in order; null when the
+  // program was not to be called at all.
+  filter(node, text) {
+    if (!this.open()) return null;
+    var kept = '';
+    for (var character of text) {
+      var result = this.call('WebTypedChar', node, character.codePointAt(0));
+      if (result === undefined) break;
+      if (result) kept += String.fromCodePoint(result);
+    }
+    return kept;
+  },
+
+  // Puts text in place of the selection, as far as the field's maximum length allows.
+  insert(element, text) {
+    var start = element.selectionStart;
+    var end = element.selectionEnd;
+    var characters = Array.from(text);
+    if (element.maxLength >= 0) {
+      var room = element.maxLength - (element.value.length - (end - start));
+      characters = characters.slice(0, Math.max(0, room));
+    }
+    if (!characters.length) return;
+    this.inserting = true;
+    element.setRangeText(characters.join(''), start, end, 'end');
+    element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
+    this.inserting = false;
+  },
+
+  beforeInput(event, node) {
+    if (this.inserting) return;
+    var type = event.inputType;
+    // Pasted and dropped text is not filtered, as on the desktop; a composition is filtered
+    // when it ends, as it cannot be refused while it happens.
+    if (type != 'insertText' && type != 'insertReplacementText') {
+      if (!this.open() && event.cancelable) event.preventDefault();
+      return;
+    }
+    var text = event.data != null ? event.data
+      : event.dataTransfer ? event.dataTransfer.getData('text/plain') : '';
+    var kept = this.filter(node, text);
+    if (kept === text) return;
+    event.preventDefault();
+    if (kept) this.insert(event.target, kept);
+  },
+
+  compositionEnd(event, node) {
+    var element = event.target;
+    var before = this.composing;
+    this.composing = null;
+    if (before && !element.readOnly) {
+      var kept = this.filter(node, event.data || '');
+      element.value = before.value;
+      element.setSelectionRange(before.start, before.end);
+      if (kept) this.insert(element, kept);
+    }
+    if (this.pendingEnter) {
+      this.pendingEnter = false;
+      this.call('WebKeyDown', 4, 0, 13, 0);
+    }
+  },
+
+  boxId: 0,
+
+  // A modal box with its title bar, icon, text and OK; resolves once it is dismissed.
+  showBox(title, text, error, widthLimit) {
+    this.boxes++;
+    var previous = document.activeElement;
+    var id = 'box' + ++this.boxId;
+    var make = (tag, className, parent) => {
+      var element = document.createElement(tag);
+      if (className) element.className = className;
+      if (parent) parent.append(element);
+      return element;
+    };
+    var box = make('dialog', 'box');
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    box.setAttribute('aria-labelledby', id + '-title');
+    box.setAttribute('aria-describedby', id + '-text');
+    var bar = make('div', 'titlebar', box);
+    var caption = make('span', 'title', bar);
+    caption.id = id + '-title';
+    caption.textContent = title;
+    var close = make('button', 'close', bar);
+    close.type = 'button';
+    close.tabIndex = -1;
+    close.setAttribute('aria-hidden', 'true');
+    var content = make('div', 'content', box);
+    var icon = make('img', 'icon', content);
+    icon.src = error ? 'icons/error.svg' : 'icons/information.svg';
+    icon.alt = '';
+    icon.width = icon.height = 32;
+    var message = make('div', 'text', content);
+    message.id = id + '-text';
+    message.textContent = text;
+    message.style.maxWidth = widthLimit + 'px';
+    var buttons = make('div', 'buttons', box);
+    var ok = make('button', 'ok', buttons);
+    ok.type = 'button';
+    ok.textContent = 'OK';
+    document.body.append(box);
+    box.showModal();
+    ok.focus();
+    return new Promise((resolve) => {
+      var dismiss = () => {
+        box.close();
+        box.remove();
+        this.boxes--;
+        if (previous && previous.isConnected && !previous.disabled) previous.focus();
+        resolve();
+      };
+      ok.addEventListener('click', dismiss);
+      close.addEventListener('click', dismiss);
+      box.addEventListener('cancel', (event) => {
+        event.preventDefault();
+        dismiss();
+      });
+      box.addEventListener('keydown', (event) => {
+        if (event.key == 'Enter' || event.key == 'Escape') {
+          event.preventDefault();
+          dismiss();
+        } else if (event.key == 'Tab' || event.altKey) {
+          // Tab stays on the box's one button; Alt chords open no menu.
+          event.preventDefault();
+        }
+      });
+    });
+  },
+
+  showEnded(form) {
+    this.ended = true;
+    form.hidden = true;
+    var ended = document.getElementById('ended');
+    ended.hidden = false;
+    var again = ended.querySelector('a');
+    if (again) again.focus();
+    // Closes the window where a script may; elsewhere the page says that the program ended.
+    window.close();
+  },
+};
+
+if (typeof document != 'undefined')
+  document.addEventListener('keydown', (event) => Page.keyDown(event), true);
