@@ -27,6 +27,11 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
 
+step "The web page: the rules under node, the page in headless Chromium"
+cmake --preset web >/dev/null
+cmake --build --preset web
+ctest --preset web
+
 step "Fuzzing the conversion for ${FUZZ_SECONDS:=30} seconds"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz

@@ -12,7 +12,9 @@ std::string ExecutablePath()
     return Dom::ScriptPath();
 }
 
-void TApplication::Initialize() { }
+void TApplication::Initialize()
+{
+}
 
 // The page's events keep calling in after main() has returned; the runtime stays for them.
 void TApplication::Run()
@@ -27,7 +29,8 @@ void TApplication::Terminate()
         return;
     Dom::ShowEnded(FMainForm->Node());
     // The forms go once the handler that ended the program has returned.
-    emscripten_async_call([](void* Self) { static_cast<TApplication*>(Self)->FreeForms(); }, this, 0);
+    emscripten_async_call(
+        [](void* Self) { static_cast<TApplication*>(Self)->FreeForms(); }, this, 0);
 }
 
 // The entry points page.js calls for the page's events. Each runs what it starts through

@@ -62,8 +62,10 @@ void TBitBtn::NodeCreated()
         Dom::SetStyle(Glyph, "margin-right", Pixels(Scale(GlyphSpacing)));
     }
     // The platform's face: the pair moves by the pushed shift, the focus frame sits inside.
-    const TButtonFace Up = ButtonFace(Scale(FWidth), Scale(FHeight), 0, 0, true, false, ControlScale());
-    const TButtonFace Down = ButtonFace(Scale(FWidth), Scale(FHeight), 0, 0, true, true, ControlScale());
+    const TButtonFace Up =
+        ButtonFace(Scale(FWidth), Scale(FHeight), 0, 0, true, false, ControlScale());
+    const TButtonFace Down =
+        ButtonFace(Scale(FWidth), Scale(FHeight), 0, 0, true, true, ControlScale());
     Dom::SetStyle(Node(), "--focus-inset", Pixels(Up.Focus.Left));
     Dom::SetStyle(Node(), "--pushed-shift", Pixels(Down.Glyph.Left - Up.Glyph.Left));
     Dom::Listen(Node(), Dom::TEvents::Click);

@@ -15,8 +15,8 @@ EM_JS(int, JsBody, (), { return Page.handle(document.body); });
 EM_JS(int, JsById, (const char* Id), {
     return Page.handle(document.getElementById(UTF8ToString(Id)));
 });
-EM_JS(void, JsSetText, (int Node, const char* Text), {
-    Page.nodes[Node].textContent = UTF8ToString(Text);
+EM_JS(void, JsSetText, (int Node, const char* Text, int Length), {
+    Page.nodes[Node].textContent = Page.text(Text, Length);
 });
 EM_JS(void, JsSetCaption, (int Node, const char* Before, const char* Key, const char* After), {
     Page.setCaption(Page.nodes[Node], UTF8ToString(Before), UTF8ToString(Key), UTF8ToString(After));
@@ -36,9 +36,11 @@ EM_JS(void, JsSetStyle, (int Node, const char* Property, const char* Value), {
 EM_JS(void, JsSetClass, (int Node, const char* Class, int On), {
     Page.nodes[Node].classList.toggle(UTF8ToString(Class), !!On);
 });
-EM_JS(char*, JsValue, (int Node), { return Page.string(Page.nodes[Node].value); });
-EM_JS(void, JsSetValue, (int Node, const char* Value), {
-    Page.nodes[Node].value = UTF8ToString(Value);
+EM_JS(char*, JsValue, (int Node, int* Length), {
+    return Page.string(Page.nodes[Node].value, Length);
+});
+EM_JS(void, JsSetValue, (int Node, const char* Value, int Length), {
+    Page.nodes[Node].value = Page.text(Value, Length);
 });
 EM_JS(void, JsFocus, (int Node, int SelectAll), { Page.focus(Page.nodes[Node], !!SelectAll); });
 EM_JS(int, JsFocused, (), { return Page.focused(); });
@@ -47,7 +49,7 @@ EM_JS(int, JsViewportWidth, (), { return document.documentElement.clientWidth; }
 EM_JS(void, JsFontMetrics, (const char* Family, int Height, int Bold, int Italic, double* Out), {
     Page.fontMetrics(UTF8ToString(Family), Height, Bold, Italic, Out);
 });
-EM_JS(char*, JsScriptPath, (), { return Page.string(Page.scriptPath); });
+EM_JS(char*, JsScriptPath, (int* Length), { return Page.string(Page.scriptPath, Length); });
 EM_JS(void, JsShowEnded, (int Form), { Page.showEnded(Page.nodes[Form]); });
 // clang-format on
 
@@ -55,9 +57,10 @@ namespace Dom {
 
 namespace {
 
-std::string Taken(char* Text)
+// Text from the page, which may hold NUL characters as any other.
+std::string Taken(char* Text, int Length)
 {
-    std::string Result = Text ? Text : "";
+    std::string Result(Text, size_t(Length));
     std::free(Text);
     return Result;
 }
@@ -86,7 +89,7 @@ TNode ById(const char* Id)
 
 void SetText(TNode Node, const std::string& Text)
 {
-    JsSetText(Node, Text.c_str());
+    JsSetText(Node, Text.data(), int(Text.size()));
 }
 
 void SetCaption(
@@ -122,12 +125,14 @@ void SetClass(TNode Node, const char* Class, bool On)
 
 std::string Value(TNode Node)
 {
-    return Taken(JsValue(Node));
+    int Length = 0;
+    char* Text = JsValue(Node, &Length);
+    return Taken(Text, Length);
 }
 
 void SetValue(TNode Node, const std::string& Value)
 {
-    JsSetValue(Node, Value.c_str());
+    JsSetValue(Node, Value.data(), int(Value.size()));
 }
 
 void Focus(TNode Node, bool SelectAll)
@@ -150,16 +155,21 @@ int ViewportWidth()
     return JsViewportWidth();
 }
 
+// Measured at 64 times the size: the browser rounds a small font's ascent and descent to whole
+// pixels, and the platform's rule wants the font's own proportions.
 TFontMetrics FontMetrics(const std::string& Family, int Height, bool Bold, bool Italic)
 {
+    constexpr int Precision = 64;
     double Out[2] = {0, 0};
-    JsFontMetrics(Family.c_str(), Height, Bold, Italic, Out);
-    return {Out[0], Out[1]};
+    JsFontMetrics(Family.c_str(), Height * Precision, Bold, Italic, Out);
+    return {Out[0] / Precision, Out[1] / Precision};
 }
 
 std::string ScriptPath()
 {
-    return Taken(JsScriptPath());
+    int Length = 0;
+    char* Text = JsScriptPath(&Length);
+    return Taken(Text, Length);
 }
 
 void ShowEnded(TNode Form)

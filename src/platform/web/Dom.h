@@ -21,8 +21,8 @@ TNode ById(const char* Id);
 
 void SetText(TNode Node, const std::string& Text);
 // The caption with its access letter underlined.
-void SetCaption(TNode Node, const std::string& Before, const std::string& Key,
-    const std::string& After);
+void SetCaption(
+    TNode Node, const std::string& Before, const std::string& Key, const std::string& After);
 void SetAttribute(TNode Node, const char* Name, const std::string& Value);
 void RemoveAttribute(TNode Node, const char* Name);
 // A boolean property of the element, such as disabled, readOnly or hidden.

@@ -43,8 +43,8 @@ void TForm::Loaded()
 {
     int ScreenTextHeight = 0;
     if (FFont.Height > 0) {
-        const Dom::TFontMetrics Metrics =
-            Dom::FontMetrics(FFont.Name, FFont.Height, FFont.Style & fsBold, FFont.Style & fsItalic);
+        const Dom::TFontMetrics Metrics = Dom::FontMetrics(
+            FFont.Name, FFont.Height, FFont.Style & fsBold, FFont.Style & fsItalic);
         ScreenTextHeight = TextHeight(Metrics.Ascent, Metrics.Descent);
     }
     const TScale Scale =

@@ -8,8 +8,9 @@
 // Suspends the program (Asyncify) until the box is dismissed; the page takes nothing else to the
 // program meanwhile.
 // clang-format off
-EM_ASYNC_JS(void, JsShowBox, (const char* Title, const char* Text, int Error, int WidthLimit), {
-    await Page.showBox(UTF8ToString(Title), UTF8ToString(Text), !!Error, WidthLimit);
+EM_ASYNC_JS(void, JsShowBox, (const char* Title, int TitleLength, const char* Text, int TextLength,
+    int Error, int WidthLimit), {
+    await Page.showBox(Page.text(Title, TitleLength), Page.text(Text, TextLength), !!Error, WidthLimit);
 });
 // clang-format on
 
@@ -18,6 +19,6 @@ void ShowNativeMessageBox(const TMessageBox& Message)
     std::string Text;
     for (size_t I = 0; I < Message.Lines.size(); ++I)
         Text += (I ? "\n" : "") + Message.Lines[I];
-    JsShowBox(Message.Title.c_str(), Text.c_str(), Message.Icon == biError,
-        MessageTextWidthLimit(Dom::ViewportWidth()));
+    JsShowBox(Message.Title.data(), int(Message.Title.size()), Text.data(), int(Text.size()),
+        Message.Icon == biError, MessageTextWidthLimit(Dom::ViewportWidth()));
 }

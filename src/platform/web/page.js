@@ -57,12 +57,19 @@ var Page = {
     element.replaceChildren.apply(element, parts);
   },
 
-  // A string handed to the program, which frees it.
-  string(text) {
-    var size = lengthBytesUTF8(text) + 1;
-    var pointer = _malloc(size);
-    stringToUTF8(text, pointer, size);
+  // A string handed to the program, which frees it; its length in bytes goes to lengthOut, as
+  // it may hold NUL characters.
+  string(text, lengthOut) {
+    var bytes = new TextEncoder().encode(text);
+    var pointer = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, pointer);
+    HEAP32[lengthOut >> 2] = bytes.length;
     return pointer;
+  },
+
+  // A string from the program, of that many bytes.
+  text(pointer, length) {
+    return new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
   },
 
   focus(element, selectAll) {
@@ -277,6 +284,10 @@ var Page = {
         if (previous && previous.isConnected && !previous.disabled) previous.focus();
         resolve();
       };
+      // A click beside the box, as on its owner, leaves the focus on OK.
+      box.addEventListener('mousedown', (event) => {
+        if (!event.target.closest('button, .text')) event.preventDefault();
+      });
       ok.addEventListener('click', dismiss);
       close.addEventListener('click', dismiss);
       box.addEventListener('cancel', (event) => {
