@@ -40,6 +40,10 @@ scripts/fuzz.sh "$FUZZ_SECONDS"
 step "clang-tidy over the fuzz target"
 scripts/tidy.sh build/fuzz
 
+# The web back end's own sources, against emscripten's headers (the rest is checked above).
+step "clang-tidy over the web back end"
+scripts/tidy.sh build/web src/platform/web
+
 # Any mingw-w64 cross build, against the mingw-w64 headers: keep this after the Windows build.
 for db in build/*/compile_commands.json; do
     if [ -f "$db" ] && grep -q -m1 '"command": "[^ ]*mingw32' "$db"; then

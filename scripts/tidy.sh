@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the root's .clang-tidy over our sources in a build's compile database and
 # fails on any finding in our files, printing each as file:line:column.
-#   scripts/tidy.sh [build folder or its compile_commands.json]
+#   scripts/tidy.sh [build folder or its compile_commands.json] [folder of the sources to check]
 # The default is build/default. The build must have run, so that the generated headers are there.
 # A mingw-w64 cross build is read against the mingw-w64 headers. TIDY_JOBS sets the parallelism.
 set -euo pipefail
@@ -18,7 +18,8 @@ tidy=$(command -v clang-tidy-14 || command -v clang-tidy)
 
 # Our tracked sources only: moc, uic and rcc output lives in the build folder and is not tracked.
 mapfile -t files < <(sed -n 's/^  "file": "\(.*\)",\{0,1\}$/\1/p' "$db" |
-    grep -Fx -f <(git -C "$root" ls-files --full-name '*.cpp' '*.c' | sed "s|^|$root/|") | sort -u)
+    grep -Fx -f <(git -C "$root" ls-files --full-name '*.cpp' '*.c' | sed "s|^|$root/|") |
+    grep "^$root/${2:-}" | sort -u)
 if [ ${#files[@]} -eq 0 ]; then
     echo "$db lists none of our sources" >&2
     exit 2
@@ -43,6 +44,22 @@ case $(basename "$compiler") in
         case $dir in
         */c++*) args+=("--extra-arg=-isystem$dir") ;;
         */"$machine"/include) args+=("--extra-arg-before=--sysroot=${dir%/include}") ;;
+        esac
+    done
+    ;;
+*em++)
+    # emscripten's compiler is clang, run with the target and sysroot it reports; the options
+    # for its own back end mean nothing to clang-tidy.
+    read -r -a flags < <(NODE_PATH=/usr/share/nodejs "$compiler" --cflags)
+    skip=0
+    for flag in "${flags[@]}"; do
+        if [ $skip -gt 0 ]; then skip=$((skip - 1)); continue; fi
+        case $flag in
+        -mllvm) skip=1 ;;
+        -target) args+=("--extra-arg-before=--target=wasm32-unknown-emscripten"); skip=1 ;;
+        -Xclang) args+=("--extra-arg-before=-Xclang") ; skip=0 ;;
+        -fignore-exceptions | -fno-threadsafe-statics) ;;
+        *) args+=("--extra-arg-before=$flag") ;;
         esac
     done
     ;;

@@ -45,4 +45,6 @@ private:
     std::vector<std::unique_ptr<TForm, TFormDeleter>> FForms;
 };
 
-extern TApplication* Application;
+// Only declared here (Application.cpp defines it); clang-tidy on emscripten's target reads it as a
+// dynamic initialisation in a header.
+extern TApplication* Application; // NOLINT(bugprone-dynamic-static-initializers)

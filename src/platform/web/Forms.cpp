@@ -103,9 +103,10 @@ TFormState TForm::State(const std::vector<TControl*>& Controls) const
     TFormState State;
     const Dom::TNode Focus = Dom::Focused();
     for (TControl* Control : Controls) {
+        const Dom::TNode Node = Control->Node();
         TControlInfo Info;
         Info.Enabled = Control->Enabled();
-        Info.Visible = Control->Node() != Dom::None;
+        Info.Visible = Node != Dom::None;
         Info.TabStop = Control->TabStop() &&
             std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
         if (dynamic_cast<TEdit*>(Control)) {
@@ -115,7 +116,7 @@ TFormState TForm::State(const std::vector<TControl*>& Controls) const
             Info.Default = Button->Default();
             Info.AccessKey = Button->AccessKey();
         }
-        if (Focus != Dom::None && Control->Node() == Focus)
+        if (Focus != Dom::None && Node == Focus)
             State.Focused = int(State.Controls.size());
         State.Controls.push_back(Info);
     }
@@ -128,7 +129,7 @@ void TForm::FocusControl(TControl& Control)
     Dom::Focus(Control.Node(), dynamic_cast<TEdit*>(&Control) != nullptr);
 }
 
-void TForm::FocusSelf()
+void TForm::FocusSelf() const
 {
     Dom::Focus(FNode, false);
 }

@@ -51,7 +51,7 @@ public:
     // took it.
     bool DialogKey(const TKeyStroke& Key);
     // The focus rests on the form itself.
-    void FocusSelf();
+    void FocusSelf() const;
     // The default frame goes to the button that Enter would click.
     void ShowDefaultFrame();
 
