@@ -302,7 +302,9 @@ def page(form, template, script):
     body = "\n".join(element(c, 2) for c in form.children)
     markup = ('<form id="%s" class="TForm%s" inert tabindex="-1" aria-label="%s">\n%s\n    </form>'
               % (form.name, centred, title, body))
-    text = template.replace("@TITLE@", title).replace("@SCRIPT@", script).replace("@FORM@", markup)
+    module = script.rsplit(".", 1)[0] + ".wasm"
+    text = (template.replace("@TITLE@", title).replace("@SCRIPT@", script).replace("@MODULE@", module)
+            .replace("@FORM@", markup))
     return text, "\n".join(css) + "\n"
 
 

@@ -6,7 +6,9 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import puppeteer, { PredefinedNetworkConditions } from 'puppeteer-core';
+
+export { PredefinedNetworkConditions };
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -28,14 +30,14 @@ async function answers(url) {
 }
 
 // The site on http://127.0.0.1:PORT/; stop() ends the server by its process id.
-export async function serve(site) {
+export async function serve(site, probe = '/index.html') {
   for (let attempt = 0; attempt < 5; ++attempt) {
     const port = await freePort();
     const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
       '-d', site], { stdio: 'ignore' });
     const origin = `http://127.0.0.1:${port}`;
     for (let wait = 0; wait < 50 && server.exitCode === null; ++wait) {
-      if (await answers(origin + '/index.html'))
+      if (await answers(origin + probe))
         return { origin, stop: () => process.kill(server.pid) };
       await new Promise((resolve) => setTimeout(resolve, 100));
     }

@@ -46,8 +46,7 @@ foreach(pair
     "${web}/platform.css|platform.css"
     "${web}/icons/error.svg|icons/error.svg"
     "${web}/icons/information.svg|icons/information.svg"
-    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON.png|favicon.png"
-    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON@2x.png|favicon@2x.png")
+    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON.png|favicon.png")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)
@@ -74,5 +73,6 @@ set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${Z
   LINK_DEPENDS ${web}/page.js)
 target_link_options(pZarvel PRIVATE
   -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH --pre-js ${web}/page.js)
+  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
+  -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js)
 add_dependencies(pZarvel site)
