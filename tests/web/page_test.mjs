@@ -238,6 +238,13 @@ const cases = [
   }]),
 
   ['access keys: Alt with the letter anywhere, the letter alone on a button, not in the field', async (t) => {
+    // Every Alt with a letter is taken from the browser, whose menu would otherwise open.
+    await t.page.evaluate(() => window.addEventListener('keydown', (event) => {
+      if (event.altKey) setTimeout(() => { window.altTaken = event.defaultPrevented; });
+    }, true));
+    await alt(t, 'F');
+    assert.equal(await t.page.evaluate(() => window.altTaken), true, 'Alt+F taken');
+    await expectState(t, input('0', { focus: 'EdtZahlwert' }));
     await type(t, '9');
     await alt(t, 'a');
     await expectState(t, evaluated('9', Odd));
