@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns a window's design (.ui) into the C++ that builds it, as uic does for Qt Designer's.
 
-    formgen.py DESIGN.ui OUTPUT.h [--page TEMPLATE.html INDEX.html DESIGN.css SCRIPT]
+    formgen.py DESIGN.ui [OUTPUT.h] [--page TEMPLATE.html INDEX.html DESIGN.css SCRIPT]
 
 The output is a class template Design::<class>, the same for every back end: its members are the
 design's controls, and its setupUi(Form) builds them through the platform's classes and setters
@@ -311,7 +311,7 @@ def page(form, template, script):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("design")
-    parser.add_argument("output")
+    parser.add_argument("output", nargs="?")
     parser.add_argument("--page", nargs=4, metavar=("TEMPLATE", "HTML", "CSS", "SCRIPT"))
     args = parser.parse_args()
     try:
@@ -323,8 +323,9 @@ def main():
         sys.exit("%s: %s" % (args.design, error))
     name = args.design.replace("\\", "/").rsplit("/", 1)[-1]
     text = "\n".join(emit(name, form_class, form, tab_order))
-    with open(args.output, "w", encoding="utf-8", newline="\n") as out:
-        out.write(text)
+    if args.output:
+        with open(args.output, "w", encoding="utf-8", newline="\n") as out:
+            out.write(text)
     if args.page:
         template, html_path, css_path, script = args.page
         with open(template, encoding="utf-8") as source:

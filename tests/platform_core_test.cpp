@@ -372,16 +372,15 @@ TEST(Announcements, OnlyNewTextOfAReadOnlyFieldAwayFromTheFocus)
 {
     struct Case {
         const char* Name;
-        bool ReadOnly, Focused;
         const char* Old;
         const char* New;
-        bool Announced;
+        bool ReadOnly, Focused, Announced;
     };
-    const Case Cases[] = {{"verdict in the output field", true, false, "", "gerade", true},
-        {"typed into an editable field", false, false, "", "4", false},
-        {"the field has the focus", true, true, "", "gerade", false},
-        {"emptied", true, false, "gerade", "", false},
-        {"unchanged", true, false, "gerade", "gerade", false}};
+    const Case Cases[] = {{"verdict in the output field", "", "gerade", true, false, true},
+        {"typed into an editable field", "", "4", false, false, false},
+        {"the field has the focus", "", "gerade", true, true, false},
+        {"emptied", "gerade", "", true, false, false},
+        {"unchanged", "gerade", "gerade", true, false, false}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
         EXPECT_EQ(AnnouncesNewText(C.ReadOnly, C.Focused, C.Old, C.New), C.Announced);

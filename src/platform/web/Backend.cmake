@@ -34,7 +34,7 @@ target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
 add_custom_command(
   OUTPUT ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/formgen.py
-          ${CMAKE_CURRENT_SOURCE_DIR}/uZarvel.ui ${CMAKE_CURRENT_BINARY_DIR}/uZarvel_page_design.h
+          ${CMAKE_CURRENT_SOURCE_DIR}/uZarvel.ui
           --page ${web}/index.html.in ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css pZarvel.js
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/formgen.py uZarvel.ui ${web}/index.html.in
   COMMENT "Writing the page with the window's form from uZarvel.ui"
