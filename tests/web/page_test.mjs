@@ -357,20 +357,36 @@ const cases = [
     assert.ok(JSON.stringify(dialog[0]).includes('"focused":true'), 'OK has the focus');
   }],
 
-  ['the form before the program loads is the form the program shows', async (t) => {
+  ['the form before the program loads is the form the program shows, or builds itself', async (t) => {
     // Loaded again with the script held back: what the page paints first.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
+    let bare = null;
     await t.page.setRequestInterception(true);
     t.page.on('request', async (request) => {
       if (request.url().endsWith('.js')) await held;
-      request.continue();
+      if (bare && request.url() === t.origin + '/')
+        request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: bare });
+      else
+        request.continue();
     });
     await t.page.goto(t.origin + '/', { waitUntil: 'domcontentloaded' });
     const before = await layout(t);
     release();
     await ready(t.page);
     assert.deepEqual(await layout(t), before);
+    // A page without the form: the program makes the same one, its fields named by their labels.
+    bare = (await (await fetch(t.origin + '/index.html')).text()).replace(/<form[\s\S]*<\/form>/, '');
+    await t.page.goto(t.origin + '/');
+    await ready(t.page);
+    const built = await layout(t);
+    for (const id of Object.keys(before))
+      assert.deepEqual(built[id], before[id], `${id} as the program builds it: ${JSON.stringify([built[id], before[id]]).slice(0, 400)}`);
+    const named = await t.page.$$eval('input', (fields) => fields.map((f) => f.labels[0]?.textContent));
+    assert.deepEqual(named, ['Geben Sie einen Wert zwischen 0 und 100 ein:', 'Auswertung:']);
+    await type(t, '64');
+    await key(t, Keys.Enter);
+    await expectState(t, evaluated('64', Even));
   }],
 
   ['the geometry is the design\'s in CSS pixels, and pictures are crisp at 1, 1.5 and 2', async (t) => {
@@ -413,7 +429,8 @@ function layout(t) {
       const r = e.getBoundingClientRect();
       result[e.id] = {
         rect: [r.x - form.x, r.y - form.y, r.width, r.height].map((v) => Math.round(v * 100) / 100),
-        text: e.value ?? e.textContent,
+        // Without the blanks between elements, which the pre-written HTML has and a built one lacks.
+        text: e.value ?? e.textContent.replace(/\s+/g, ''),
       };
     }
     return result;

@@ -51,6 +51,7 @@ void TForm::Loaded()
         DesignScale(CssPixelsPerInch, FPixelsPerInch, ScreenTextHeight, FTextHeight);
 
     FNode = Dom::Adopt(FName, "form", Dom::ById("program"));
+    Dom::SetClass(FNode, "TForm", true);
     Dom::SetAttribute(FNode, "aria-label", FCaption);
     Dom::SetAttribute(FNode, "tabindex", "-1");
     Dom::SetStyle(FNode, "width", Pixels(Scale.Apply(FClientWidth)));
