@@ -2,9 +2,13 @@
 // and stylesheets with a few lines of JavaScript doing the same job (reference.js). Both are
 // served by one local server and loaded alternately in one headless Chromium, each load in a
 // fresh context (nothing cached), unthrottled and on an emulated slow connection with a slowed
-// CPU. Prints the medians, their ratios against the goals, and the site's size under brotli.
+// CPU; on the slow connection also as a web server that compresses would send it (brotli, from a
+// small server of the benchmark's own in this process). Prints the medians, their ratios against
+// the goals, and the site's size under brotli.
 //   node bench/web/firstpaint.mjs SITE_DIR [RUNS]
 import { execFileSync } from 'node:child_process';
+import http from 'node:http';
+import zlib from 'node:zlib';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -75,23 +79,47 @@ function brotliSize(dir) {
   return total;
 }
 
+// The same files, brotli-compressed as a compressing web server sends them.
+const types = { '.html': 'text/html; charset=utf-8', '.css': 'text/css', '.js': 'text/javascript',
+  '.wasm': 'application/wasm', '.png': 'image/png', '.svg': 'image/svg+xml' };
+const compressing = http.createServer((request, response) => {
+  let file = path.join(root, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  if (file.endsWith('/')) file += 'index.html';
+  if (!file.startsWith(root + path.sep)) return response.writeHead(404).end();
+  let body;
+  try {
+    body = readFileSync(file);
+  } catch {
+    return response.writeHead(404).end();
+  }
+  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+  if (/\bbr\b/.test(request.headers['accept-encoding'] || '')) {
+    body = zlib.brotliCompressSync(body);
+    headers['Content-Encoding'] = 'br';
+  }
+  response.writeHead(200, headers).end(body);
+});
+await new Promise((resolve) => compressing.listen(0, '127.0.0.1', resolve));
+const compressedOrigin = `http://127.0.0.1:${compressing.address().port}`;
+
 const server = await serve(root, '/page/index.html');
 const chromium = await launch();
 try {
   const goals = { paint: 1.1, ready: 1.5 };
-  for (const slow of [false, true]) {
+  for (const [slow, origin, served] of [[false, server.origin, 'plain files'],
+    [true, server.origin, 'plain files'], [true, compressedOrigin, 'brotli-compressed']]) {
     const figures = { page: { paint: [], ready: [] }, plain: { paint: [], ready: [] } };
     // One load of each first, not counted: the server's and the browser's first start.
-    await load(chromium.browser, `${server.origin}/page/`, slow);
-    await load(chromium.browser, `${server.origin}/plain/`, slow);
+    await load(chromium.browser, `${origin}/page/`, slow);
+    await load(chromium.browser, `${origin}/plain/`, slow);
     for (let run = 0; run < runs; ++run) {
       for (const which of run % 2 ? ['plain', 'page'] : ['page', 'plain']) {
-        const result = await load(chromium.browser, `${server.origin}/${which}/`, slow);
+        const result = await load(chromium.browser, `${origin}/${which}/`, slow);
         figures[which].paint.push(result.paint);
         figures[which].ready.push(result.ready);
       }
     }
-    const condition = slow ? 'emulated Fast 3G, CPU slowed 4x' : 'unthrottled';
+    const condition = `${slow ? 'emulated Fast 3G, CPU slowed 4x' : 'unthrottled'}, ${served}`;
     console.log(`\n${condition}, median of ${runs} loads each:`);
     for (const measure of ['paint', 'ready']) {
       const page = median(figures.page[measure]);
@@ -110,5 +138,6 @@ try {
 } finally {
   await chromium.close();
   server.stop();
+  compressing.close();
   rmSync(root, { recursive: true, force: true });
 }
