@@ -16,6 +16,7 @@
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/Scaling.h"
+#include "platform/ScreenReader.h"
 #include "platform/Text.h"
 
 namespace {
@@ -391,6 +392,20 @@ TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
     EXPECT_EQ(Large.Glyph.Width, 27);
     EXPECT_EQ(Large.Caption.Left, (143 - 27 - 6 - 90) / 2 + 27 + 6);
     EXPECT_EQ(Large.Focus.Left, 6);
+}
+
+// --- What a screen reader is told ---
+
+TEST(ScreenReader, ShortcutsAndAnnouncements)
+{
+    EXPECT_EQ(AccessKeyShortcut("&Auswerten"), "Alt+A");
+    EXPECT_EQ(AccessKeyShortcut("&\u00e4ndern"), "Alt+\u00c4");
+    EXPECT_EQ(AccessKeyShortcut("A && B"), "");
+    EXPECT_TRUE(AnnouncesChange(true, false, "", "Die Zahl ist gerade."));
+    EXPECT_FALSE(AnnouncesChange(true, true, "", "Die Zahl ist gerade."));
+    EXPECT_FALSE(AnnouncesChange(false, false, "", "42"));
+    EXPECT_FALSE(AnnouncesChange(true, false, "Die Zahl ist gerade.", ""));
+    EXPECT_FALSE(AnnouncesChange(true, false, "gleich", "gleich"));
 }
 
 // --- Scaling ---

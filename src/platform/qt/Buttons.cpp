@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <functional>
 
 #include "platform/Forms.h"
 #include "platform/Text.h"
@@ -95,20 +96,16 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    const int HelpContext = InheritedHelpContext();
-    switch (ClickAction(FKind, HelpContext)) {
-    case TClickAction::CloseForm:
-        if (auto* Form = qobject_cast<TForm*>(window()))
-            Form->Close();
-        break;
-    case TClickAction::ShowHelp:
-        Application->HelpContext(HelpContext);
-        break;
-    case TClickAction::RunHandler:
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
-        break;
-    }
+    std::function<void()> Handler;
+    if (OnClick)
+        Handler = [this] { OnClick(this); };
+    PerformClick(
+        FKind, InheritedHelpContext(),
+        [this] {
+            if (auto* Form = qobject_cast<TForm*>(window()))
+                Form->Close();
+        },
+        Handler);
 }
 
 int TBitBtn::InheritedHelpContext() const

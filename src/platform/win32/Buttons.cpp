@@ -1,5 +1,7 @@
 #include "platform/Buttons.h"
 
+#include <functional>
+
 #include "platform/Forms.h"
 #include "platform/Text.h"
 #include "platform/Win32.h"
@@ -47,19 +49,11 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    const int HelpContext = InheritedHelpContext();
-    switch (ClickAction(FKind, HelpContext)) {
-    case TClickAction::CloseForm:
-        Owner()->Close();
-        break;
-    case TClickAction::ShowHelp:
-        Application->HelpContext(HelpContext);
-        break;
-    case TClickAction::RunHandler:
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
-        break;
-    }
+    std::function<void()> Handler;
+    if (OnClick)
+        Handler = [this] { OnClick(this); };
+    PerformClick(
+        FKind, InheritedHelpContext(), [this] { Owner()->Close(); }, Handler);
 }
 
 int TBitBtn::InheritedHelpContext() const
