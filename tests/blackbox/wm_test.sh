@@ -228,6 +228,8 @@ taller_than_designed() {
     [ "$ch" -gt "$CLIENT_H" ]
 }
 
+grows_taller() { xs_poll 5 taller_than_designed || { report_size; return 1; }; }
+
 box_window=
 box_shown() { box_window=$(xs_find_managed_window "$BOX_CAPTION"); }
 
@@ -282,7 +284,7 @@ xs_check "a closed box leaves every pixel round the controls painted" \
     box_leaves_nothing_behind "$(report_size | sed 's/^# now //')"
 if [ "$maximise" = fills ]; then
     wmctrl -i -r "$win" -b add,maximized_vert
-    xs_poll 5 taller_than_designed || report_size
+    xs_check "maximising vertically makes the window taller" grows_taller
     xs_check "maximised vertically only, a closed box leaves every pixel painted" \
         box_leaves_nothing_behind "vertically maximised"
     wmctrl -i -r "$win" -b remove,maximized_vert
