@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The main window under one X11 window manager: a real drag of the frame's corner and the
-# keyboard resize leave its size as designed, maximising fills the work area where the manager
-# offers it and restoring gives the design back, minimising and restoring work, the outer frame
-# opens centred, the icon comes in every drawn size, and every pixel around the controls is the
-# window's colour after a message box has closed, also while the manager holds another size.
+# The main window under one X11 window manager: maximising straight after start fills the work
+# area where the manager offers it and restoring gives the design back, a real drag of the
+# frame's corner and the keyboard resize leave its size as designed, minimising and restoring
+# work, the outer frame opens centred, the icon comes in every drawn size, and every pixel
+# around the controls is the window's colour after a message box has closed, also while the
+# manager holds another size.
 # Usage: wm_test.sh WINDOW-MANAGER PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
@@ -227,6 +228,8 @@ taller_than_designed() {
     [ "$ch" -gt "$CLIENT_H" ]
 }
 
+grows_taller() { xs_poll 5 taller_than_designed || { report_size; return 1; }; }
+
 box_window=
 box_shown() { box_window=$(xs_find_managed_window "$BOX_CAPTION"); }
 
@@ -263,15 +266,17 @@ else
     xs_check "the outer frame opens centred on the screen" frame_centred "$win"
 fi
 colour=$(window_colour)
+# Maximising first, as a user may do it at once: no drag or other request has made the manager
+# look at the window again since it settled.
+case $maximise in
+fills) xs_check "maximising straight after start fills the work area, restoring gives the design" \
+    maximises_and_restores ;;
+none) xs_check "maximising is not offered, and a request keeps the size" no_maximise_keeps_size ;;
+esac
 xs_check "a drag of the frame's corner leaves the size" corner_drag_keeps_size
 if [ -n "$keyresize" ]; then
     xs_check "the keyboard resize ($keyresize) leaves the size" keyboard_resize_keeps_size
 fi
-case $maximise in
-fills) xs_check "maximising fills the work area and restoring gives the design" \
-    maximises_and_restores ;;
-none) xs_check "maximising is not offered, and a request keeps the size" no_maximise_keeps_size ;;
-esac
 if [ "$maximise" != tiled ]; then
     xs_check "minimising and restoring bring back the window" minimises_and_restores
 fi
@@ -279,7 +284,7 @@ xs_check "a closed box leaves every pixel round the controls painted" \
     box_leaves_nothing_behind "$(report_size | sed 's/^# now //')"
 if [ "$maximise" = fills ]; then
     wmctrl -i -r "$win" -b add,maximized_vert
-    xs_poll 5 taller_than_designed || report_size
+    xs_check "maximising vertically makes the window taller" grows_taller
     xs_check "maximised vertically only, a closed box leaves every pixel painted" \
         box_leaves_nothing_behind "vertically maximised"
     wmctrl -i -r "$win" -b remove,maximized_vert

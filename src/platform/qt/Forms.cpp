@@ -211,14 +211,14 @@ void TForm::AdaptSizeHints()
         return;
     if (!FSizeFixed && !FSizeFixTried && Offered.Resize) {
         FSizeFixed = FSizeFixTried = true;
-        setMaximumSize(FDesignSize);
+        SetMaximumClientSize(*this, FDesignSize);
         QTimer::singleShot(FixedSizeSettleMs, this, [this] {
             FSizeFixSettled = true;
             AdaptSizeHints();
         });
     } else if (FSizeFixed && Offered.Maximize && (FSizeFixSettled || !Offered.Resize)) {
         FSizeFixed = false;
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        SetMaximumClientSize(*this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 }
 

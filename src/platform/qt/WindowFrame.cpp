@@ -295,6 +295,13 @@ void RequestClientSize(QWidget& Window, const QSize& Size)
     xcb_flush(C);
 }
 
+void SetMaximumClientSize(QWidget& Window, const QSize& Size)
+{
+    Window.setMaximumSize(Size);
+    if (xcb_connection_t* C = Connection())
+        xcb_flush(C);
+}
+
 TWindowManagerWatch::TWindowManagerWatch(const QWidget& Window, std::function<void()> OnChange)
     : FWindow(Window)
     , FOnChange(std::move(OnChange))

@@ -42,6 +42,11 @@ bool PointerButtonDown(const QWidget& Window);
 // manager's answer, so what it paints always matches what the window manager gave.
 void RequestClientSize(QWidget& Window, const QSize& Size);
 
+// Sets the largest client size the window manager may give the window, and sends it at once: the
+// toolkit leaves a change of the size hints in its output buffer until it sends something else,
+// which for an idle window can be seconds later.
+void SetMaximumClientSize(QWidget& Window, const QSize& Size);
+
 // Calls OnChange whenever the window manager changes the window's state or what it offers for it.
 class TWindowManagerWatch : public QAbstractNativeEventFilter {
 public:
