@@ -10,8 +10,8 @@ inline constexpr int GlyphRenditions[] = {18, 23, 27, 32, 36};
 // The picture's size on a screen Scale times as dense as 96 dpi, rounded half up.
 int GlyphPixels(double Scale);
 
-// The rendition to draw a picture of Pixels from: the one of that size, else the smallest larger one
-// (reduced), else the largest.
+// The rendition to draw a picture of Pixels from: the one of that size, else the smallest larger
+// one (reduced), else the largest.
 int GlyphRendition(int Pixels);
 
 // A picture as 32-bit words 0xAARRGGBB, not premultiplied, row after row from the top.
