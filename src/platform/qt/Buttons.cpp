@@ -28,7 +28,7 @@ TGlyphPixels PixelsOf(const QImage& Image)
 QPixmap PixmapOf(const TGlyphPixels& Picture, qreal Ratio)
 {
     const QImage Image(reinterpret_cast<const uchar*>(Picture.Pixels.data()), Picture.Width,
-        Picture.Height, Picture.Width * 4, QImage::Format_ARGB32);
+        Picture.Height, qsizetype(Picture.Width) * 4, QImage::Format_ARGB32);
     QPixmap Pixmap = QPixmap::fromImage(Image.copy());
     Pixmap.setDevicePixelRatio(Ratio);
     return Pixmap;

@@ -218,7 +218,7 @@ void TBitBtn::Draw(const void* ItemData)
         if (Picture)
             FGlyph = IconOf(PictureAt(Picture, Glyph));
     }
-    if (FGlyph && !Enabled && !FDisabledGlyph)
+    if (Picture && FGlyph && !Enabled && !FDisabledGlyph)
         FDisabledGlyph = IconOf(Embossed(
             PictureAt(Picture, Glyph), PixelOf(COLOR_BTNHIGHLIGHT), PixelOf(COLOR_BTNSHADOW)));
     const std::wstring Text = Utf16(Caption());
