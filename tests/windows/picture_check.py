@@ -8,6 +8,9 @@
       checks PICTURE's square at X,Y on SHOT: PICTURE's shape (its mostly opaque pixels) in
       SHADOW, the shape moved down and right by OFFSET in LIGHT where the shape is not, and
       neither colour elsewhere (colours as RRGGBB); prints what differs and fails if anything does
+  picture_check.py icon XPROP.txt PICTURE.png
+      checks that among the icons of `xprop -notype 32c _NET_WM_ICON` one is PICTURE, pixel for
+      pixel where PICTURE is opaque; prints the sizes offered
 """
 import subprocess
 import sys
@@ -65,8 +68,27 @@ def embossed(shot, picture, x, y, offset, shadow, light):
     return 0
 
 
+def icon(xprop, picture):
+    pw, ph, glyph = pixels(picture)
+    values = [int(v) for v in open(xprop).read().split("=", 1)[-1].replace(",", " ").split()]
+    sizes, found, i = [], False, 0
+    while i + 2 <= len(values):
+        w, h = values[i], values[i + 1]
+        argb = values[i + 2:i + 2 + w * h]
+        sizes.append("%dx%d" % (w, h))
+        if (w, h) == (pw, ph) and len(argb) == w * h:
+            found = found or all(
+                ((a >> 16) & 255, (a >> 8) & 255, a & 255) == tuple(p[:3])
+                for a, p in zip(argb, glyph) if p[3] == 255)
+        i += 2 + w * h
+    print(" ".join(sizes) or "none")
+    return 0 if found else 1
+
+
 if __name__ == "__main__":
     mode, shot, picture, *numbers = sys.argv[1:]
+    if mode == "icon":
+        sys.exit(icon(shot, picture))
     if mode == "find":
         sys.exit(find(shot, picture, *map(int, numbers)))
     sys.exit(embossed(shot, picture, int(numbers[0]), int(numbers[1]), int(numbers[2]),
