@@ -1,6 +1,7 @@
 #include "platform/Buttons.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,21 +21,22 @@ TGlyphPixels LoadPicture(const char* Picture, int Size)
         LoadImageW(Instance(), Name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     if (!Bitmap)
         return {};
-    BITMAP Info {};
-    GetObjectW(Bitmap, sizeof Info, &Info);
-    TGlyphPixels Result {int(Info.bmWidth), int(Info.bmHeight),
-        std::vector<std::uint32_t>(size_t(Info.bmWidth) * size_t(Info.bmHeight))};
-    // Read as 32-bit words from the top row down; the alpha bytes come through unchanged.
-    BITMAPINFO Format {};
-    Format.bmiHeader = {
-        sizeof(BITMAPINFOHEADER), Info.bmWidth, -Info.bmHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    HDC Screen = GetDC(nullptr);
-    const int Rows = GetDIBits(
-        Screen, Bitmap, 0, UINT(Info.bmHeight), Result.Pixels.data(), &Format, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, Screen);
+    DIBSECTION Dib {};
+    GetObjectW(Bitmap, sizeof Dib, &Dib);
+    const int Width = Dib.dsBm.bmWidth, Height = Dib.dsBm.bmHeight;
+    TGlyphPixels Result;
+    if (Dib.dsBm.bmBitsPixel == 32 && Dib.dsBm.bmBits) {
+        // The alpha bytes come through unchanged; a bitmap with a positive height is stored
+        // from the bottom row up.
+        Result = {Width, Height, std::vector<std::uint32_t>(size_t(Width) * size_t(Height))};
+        const auto* Bits = static_cast<const std::uint32_t*>(Dib.dsBm.bmBits);
+        for (int Y = 0; Y < Height; ++Y) {
+            const int Row = Dib.dsBmih.biHeight > 0 ? Height - 1 - Y : Y;
+            std::copy_n(Bits + size_t(Row) * size_t(Width), Width,
+                Result.Pixels.begin() + std::ptrdiff_t(Y) * Width);
+        }
+    }
     DeleteObject(Bitmap);
-    if (Rows != Info.bmHeight || Info.bmBitsPixel != 32)
-        return {};
     return Result;
 }
 
