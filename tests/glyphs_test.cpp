@@ -66,7 +66,7 @@ TEST(GlyphSizeTest, BetweenRenditionsTheNextLargerIsReduced)
     }
 }
 
-TEST(GlyphResampleTest, KeepsEdgesCrispAndTheExactSizeUntouched)
+TEST(GlyphResampleTest, KeepsEdgesCrispTheExactSizeUntouchedAndNothingMissing)
 {
     const TGlyphPixels Source = Picture({"##..", "##..", "....", "...#"});
     EXPECT_EQ(Resampled(Source, 4).Pixels, Source.Pixels);
@@ -74,6 +74,7 @@ TEST(GlyphResampleTest, KeepsEdgesCrispAndTheExactSizeUntouched)
     const TGlyphPixels Larger = Resampled(Picture({"#.", ".#"}), 3);
     EXPECT_EQ(Larger.Width, 3);
     EXPECT_EQ(Larger.Pixels, Picture({"#..", ".##", ".##"}).Pixels);
+    EXPECT_TRUE(Resampled(TGlyphPixels {}, 27).Pixels.empty());
 }
 
 // The shape takes the shadow whatever its colours; its copy moved one pixel down and right shows

@@ -21,11 +21,11 @@ int GlyphRendition(int Pixels)
 
 TGlyphPixels Resampled(const TGlyphPixels& Picture, int Pixels)
 {
+    if (Picture.Width <= 0 || Picture.Height <= 0)
+        return {};
     if (Picture.Width == Pixels && Picture.Height == Pixels)
         return Picture;
     TGlyphPixels Result {Pixels, Pixels, std::vector<std::uint32_t>(std::size_t(Pixels) * Pixels)};
-    if (Picture.Width <= 0 || Picture.Height <= 0)
-        return Result;
     for (int Y = 0; Y < Pixels; ++Y) {
         // The source pixel under the centre of this one.
         const int SourceY = (2 * Y + 1) * Picture.Height / (2 * Pixels);

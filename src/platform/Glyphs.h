@@ -22,7 +22,7 @@ struct TGlyphPixels {
 };
 
 // The picture at Pixels square, each pixel taken from the nearest of the source: the renditions'
-// edges are fully opaque or empty, and stay so.
+// edges are fully opaque or empty, and stay so. A missing picture stays missing.
 TGlyphPixels Resampled(const TGlyphPixels& Picture, int Pixels);
 
 // The disabled form of a picture: its shape (every pixel more than half opaque) in Shadow, over the
