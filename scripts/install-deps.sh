@@ -10,7 +10,7 @@ packages=(
   fonts-liberation2 fontconfig
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin openbox libx11-dev libxtst-dev
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   x11-xkb-utils ibus ibus-m17n dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
   qt6-wayland weston sway wl-clipboard jq

@@ -121,15 +121,15 @@ int main(int argc, char** argv)
     verdict->setReadOnly(true);
     verdictLabel->setBuddy(verdict);
 
-    QPushButton* evaluate =
-        button(&window, QStringLiteral("&Auswerten"), ":/bitbtn/bkOK.png", QRect(8, 300, 95, 28));
+    QPushButton* evaluate = button(
+        &window, QStringLiteral("&Auswerten"), ":/bitbtn/bkOK-18.png", QRect(8, 300, 95, 28));
     evaluate->setDefault(true);
-    QPushButton* renew =
-        button(&window, QStringLiteral("&Erneut"), ":/bitbtn/bkRetry.png", QRect(112, 300, 95, 28));
+    QPushButton* renew = button(
+        &window, QStringLiteral("&Erneut"), ":/bitbtn/bkRetry-18.png", QRect(112, 300, 95, 28));
     QPushButton* information = button(
-        &window, QStringLiteral("&Information"), ":/bitbtn/bkHelp.png", QRect(8, 340, 95, 28));
-    QPushButton* close = button(&window, QStringLiteral("&Schlie\u00dfen"), ":/bitbtn/bkClose.png",
-        QRect(112, 340, 95, 28));
+        &window, QStringLiteral("&Information"), ":/bitbtn/bkHelp-18.png", QRect(8, 340, 95, 28));
+    QPushButton* close = button(&window, QStringLiteral("&Schlie\u00dfen"),
+        ":/bitbtn/bkClose-18.png", QRect(112, 340, 95, 28));
     QObject::connect(close, &QPushButton::clicked, &window, &QWidget::close);
 
     QWidget::setTabOrder(number, evaluate);
