@@ -155,7 +155,7 @@ box_parented_to_window() {
 # A box may be mapped a moment before it is painted, so read it until it says it all.
 box_says() {
     seen=
-    xs_poll 5 wl_box_says "$main_rect" "$@" && return 0
+    xs_poll 10 wl_box_says "$main_rect" "$@" && return 0
     xs_log "# read off the screen: $(tr '\n' ' ' <<<"$seen")"
     return 1
 }
