@@ -212,6 +212,9 @@ DEAD_CIRCUMFLEX=49
 DEAD_ACUTE=21
 KEY_2=11
 KEY_4=13
+KEY_6=15
+KEY_7=16
+KEY_K=45
 
 # Presses keys $3.. and waits until the fields read "$1" (number field|output field).
 row() {
@@ -220,6 +223,8 @@ row() {
     wl_keys "$@"
     xs_check "$input: $what: '$expected'" fields_are "$expected"
 }
+
+use_engine() { xs_poll 5 a11y_ibus_engine_is "$1" || xs_die "ibus did not take the engine $1"; }
 
 box_opened_since() { wl_toplevel_titled Informationen "$1"; }
 
@@ -235,6 +240,18 @@ dead_key_rows() {
     row "|" "the field locked, dead circumflex, Alt+E clicks Erneut" $DEAD_CIRCUMFLEX alt+e
     row "42|Die Zahl ist gerade." "4 2, dead circumflex, Enter evaluates" \
         $KEY_4 $KEY_2 $DEAD_CIRCUMFLEX Return
+    if [ "$input" = ibus ]; then
+        # A syllable being composed (shown, not yet committed) in the editable field: Alt+E
+        # clicks Erneut; Enter confirms it and evaluates.
+        row "7|" "Erneut, 7" alt+e $KEY_7
+        use_engine m17n:hi:itrans
+        row "|" "k (an unfinished syllable), Alt+E clicks Erneut" $KEY_K alt+e
+        use_engine xkb:de::deu
+        row "6|" "6" $KEY_6
+        use_engine m17n:hi:itrans
+        row "6|Die Zahl ist gerade." "k (an unfinished syllable), Enter evaluates" $KEY_K Return
+        use_engine xkb:de::deu
+    fi
     from=$(wl_log_lines)
     wl_keys $DEAD_ACUTE alt+i
     if xs_poll 5 box_opened_since "$from"; then
