@@ -238,6 +238,10 @@ dead_key_rows() {
     row "42|" "the 0 is still selected: 4 2 replace it" $KEY_4 $KEY_2
     row "42|Die Zahl ist gerade." "dead circumflex, Alt+A evaluates" $DEAD_CIRCUMFLEX alt+a
     row "|" "the field locked, dead circumflex, Alt+E clicks Erneut" $DEAD_CIRCUMFLEX alt+e
+    row "7|" "dead circumflex, Ctrl+A does nothing and the dead key is forgotten" \
+        $DEAD_CIRCUMFLEX ctrl+a $KEY_7
+    row "7|Die Zahl ist ungerade." "dead circumflex, Enter evaluates" $DEAD_CIRCUMFLEX Return
+    row "|" "Erneut" alt+e
     row "42|Die Zahl ist gerade." "4 2, dead circumflex, Enter evaluates" \
         $KEY_4 $KEY_2 $DEAD_CIRCUMFLEX Return
     if [ "$input" = ibus ]; then
