@@ -48,8 +48,8 @@ wl_focus_output() {
 }
 
 # The pointer out of the output, in again, and to $1,$2; it has entered the program's surface
-# there once the program hears of it (after line $3 of its log). A window just mapped may not
-# take the pointer yet (mutter's animations).
+# there once the program hears of it (after line $3 of its log). mutter may not report the
+# pointer over a window just mapped until the pointer enters anew.
 wl_pointer_enters() {
     xdotool mousemove $((XS_SCREEN_W - 1)) $((XS_SCREEN_H - 1))
     sleep 0.1
@@ -209,13 +209,11 @@ wl_window_rect() { wl_window_areas | sed -n '1 { s/^[0-9]* //; s/[x+]/ /g; p }';
 
 wl_keys() { xdotool key --delay 40 "$@"; }
 
-
 # Letters and digits only, lower case, "o" read as "0": what OCR gets right reliably.
 wl_canonical() { sed 's/[^[:alnum:]]//g' | tr -d '\n' | tr 'o' '0'; }
 
-# The largest window on the screen that is not the main window (at "W H X Y" $1), read by OCR,
-# holds every line given after it. Sets "seen". A box that touches the main window (mutter puts
-# it flush below) makes one area with it: the box is then what is left without the main window.
+# "WxH+X+Y COVERS" of the largest window area that is not the main window (at "W H X Y" $1),
+# with the rectangle $2 left out; COVERS is 1 when the area holds the main window.
 wl_box_largest_other() {
     wl_window_areas "${2:-}" | awk -v main="$1" 'BEGIN { split(main, m, " ") }
         $1 > 20000 { split($2, a, /[x+]/); if (a[1] == m[1] && a[2] == m[2]) next
@@ -224,6 +222,9 @@ wl_box_largest_other() {
             print $2, covers; exit }'
 }
 
+# The largest window on the screen that is not the main window (at "W H X Y" $1), read by OCR,
+# holds every line given after it. Sets "seen". A box that touches the main window (mutter puts
+# it flush below) makes one area with it: the box is then what is left without the main window.
 wl_box_says() {
     local main=$1 area covers line text
     shift

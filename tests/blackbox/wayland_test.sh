@@ -104,8 +104,8 @@ edge_drag() {
     xs_check "after the drag the window is shown at its size" shown_at_design_size
 }
 
-# Qt's frame on weston and mutter always has a maximise button; weston ends a client that does not take the
-# maximised size, so the window takes it and gives it back on restore.
+# Qt's frame on weston and mutter always has a maximise button; weston ends a client that does
+# not take the maximised size, so the window takes it and gives it back on restore.
 maximise_and_restore() {
     local from offered
     read -r w h x y <<<"$(wl_window_rect)"
@@ -207,7 +207,7 @@ ends_with_code_0() {
     [ "$xs_exit_code" = 0 ]
 }
 
-# Physical keys under the German layout, as key codes: dead circumflex and dead acute, 2 and 4.
+# Physical keys under the German layout, as key codes: the dead circumflex and acute, digits, K.
 DEAD_CIRCUMFLEX=49
 DEAD_ACUTE=21
 KEY_2=11
