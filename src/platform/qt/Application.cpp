@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QPixmap>
+#include <QResource>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -118,6 +122,32 @@ void LoadToolkitTranslation()
         QCoreApplication::installTranslator(Translator);
 }
 
+// The program's icon at every size drawn, so that the window manager, task switchers and docks
+// need not scale. It comes as the window manager takes it (for each size its width, its height and
+// its pixels as 32-bit ARGB, not premultiplied, in the machine's byte order), made at build time so
+// that no picture is decoded at start. The pixmaps keep that format: offered to the window manager,
+// they are neither converted nor changed.
+QIcon MainIcon()
+{
+    QIcon Icon;
+    const QByteArray Data = QResource(QStringLiteral(":/icons/MAINICON.argb")).uncompressedData();
+    constexpr qsizetype HeaderBytes = 2 * qsizetype(sizeof(quint32));
+    for (qsizetype At = 0; Data.size() - At >= HeaderBytes;) {
+        quint32 Header[2];
+        std::memcpy(Header, Data.constData() + At, HeaderBytes);
+        At += HeaderBytes;
+        const auto [Width, Height] = Header;
+        const qsizetype Bytes = qsizetype(Width) * Height * 4;
+        if (Width == 0 || Height == 0 || Width > 1024 || Height > 1024 || Data.size() - At < Bytes)
+            break;
+        QImage Image(int(Width), int(Height), QImage::Format_ARGB32);
+        std::memcpy(Image.bits(), Data.constData() + At, size_t(Bytes));
+        At += Bytes;
+        Icon.addPixmap(QPixmap::fromImage(std::move(Image), Qt::NoFormatConversion));
+    }
+    return Icon;
+}
+
 // The toolkit's application object, when no test has made one, and the filter that routes keys.
 std::unique_ptr<QApplication> OwnApplication;
 std::unique_ptr<QObject> KeyRouter;
@@ -149,12 +179,7 @@ void TApplication::Initialize()
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
     // A Wayland compositor matches the window to its desktop entry (and that entry's icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
-    // Every size drawn, so that the window manager, task switchers and docks need not scale.
-    QIcon Icon;
-    Icon.addFile(QStringLiteral(":/icons/MAINICON.png"), QSize(32, 32));
-    for (int Size : {48, 64, 128})
-        Icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(Size), QSize(Size, Size));
-    QApplication::setWindowIcon(Icon);
+    QApplication::setWindowIcon(MainIcon());
     LoadToolkitTranslation();
     KeyRouter = std::make_unique<TKeyRouter>();
     qApp->installEventFilter(KeyRouter.get());

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QList>
 #include <QMargins>
 #include <QPixmap>
 #include <QPoint>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -224,8 +226,13 @@ void OfferIcons(QWidget& Window)
     if (!C)
         return;
     const QIcon Icon = Window.windowIcon();
+    const QList<QSize> Sizes = Icon.availableSizes();
     std::vector<uint32_t> Data;
-    for (const QSize& Size : Icon.availableSizes()) {
+    Data.reserve(
+        std::accumulate(Sizes.begin(), Sizes.end(), size_t(0), [](size_t Sum, const QSize& Size) {
+            return Sum + 2 + size_t(Size.width() * Size.height());
+        }));
+    for (const QSize& Size : Sizes) {
         const QImage Image =
             Icon.pixmap(Size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         if (Image.size() != Size)
