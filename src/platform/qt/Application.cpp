@@ -126,11 +126,16 @@ void LoadToolkitTranslation()
 // need not scale. It comes as the window manager takes it (for each size its width, its height and
 // its pixels as 32-bit ARGB, not premultiplied, in the machine's byte order), made at build time so
 // that no picture is decoded at start. The pixmaps keep that format: offered to the window manager,
-// they are neither converted nor changed.
+// they are neither converted nor changed. Stored uncompressed, the pixels stay where the program
+// was loaded for as long as it runs, and the pixmaps use them there.
 QIcon MainIcon()
 {
     QIcon Icon;
-    const QByteArray Data = QResource(QStringLiteral(":/icons/MAINICON.argb")).uncompressedData();
+    const QResource Resource(QStringLiteral(":/icons/MAINICON.argb"));
+    const bool InPlace = Resource.compressionAlgorithm() == QResource::NoCompression;
+    const QByteArray Data = InPlace
+        ? QByteArray::fromRawData(reinterpret_cast<const char*>(Resource.data()), Resource.size())
+        : Resource.uncompressedData();
     constexpr qsizetype HeaderBytes = 2 * qsizetype(sizeof(quint32));
     for (qsizetype At = 0; Data.size() - At >= HeaderBytes;) {
         quint32 Header[2];
@@ -140,9 +145,15 @@ QIcon MainIcon()
         const qsizetype Bytes = qsizetype(Width) * Height * 4;
         if (Width == 0 || Height == 0 || Width > 1024 || Height > 1024 || Data.size() - At < Bytes)
             break;
-        QImage Image(int(Width), int(Height), QImage::Format_ARGB32);
-        std::memcpy(Image.bits(), Data.constData() + At, size_t(Bytes));
+        const auto* Pixels = reinterpret_cast<const uchar*>(Data.constData() + At);
         At += Bytes;
+        QImage Image;
+        if (InPlace && reinterpret_cast<quintptr>(Pixels) % alignof(quint32) == 0) {
+            Image = QImage(Pixels, int(Width), int(Height), QImage::Format_ARGB32);
+        } else {
+            Image = QImage(int(Width), int(Height), QImage::Format_ARGB32);
+            std::memcpy(Image.bits(), Pixels, size_t(Bytes));
+        }
         Icon.addPixmap(QPixmap::fromImage(std::move(Image), Qt::NoFormatConversion));
     }
     return Icon;
