@@ -70,6 +70,11 @@ bool IsLetterOrDigit(int Key)
     return (Key >= Qt::Key_A && Key <= Qt::Key_Z) || (Key >= Qt::Key_0 && Key <= Qt::Key_9);
 }
 
+QRect ScreenArea(const QWidget& Window)
+{
+    return (Window.screen() ? Window.screen() : QGuiApplication::primaryScreen())->geometry();
+}
+
 } // namespace
 
 TForm::TForm(QWidget* Parent)
@@ -258,6 +263,8 @@ bool TForm::event(QEvent* Event)
 void TForm::setVisible(bool Visible)
 {
     if (Visible && !FPositioned) {
+        if (FPosition == poScreenCenter)
+            PlaceCentred(*this, ScreenArea(*this));
         OfferIcons(*this);
         if (FBorderStyle == bsSingle)
             PrepareSingleBorder();
@@ -333,7 +340,7 @@ bool TForm::ModalBoxShown() const
 
 void TForm::MoveToScreenCentre()
 {
-    MoveFrameToCentre(*this, (screen() ? screen() : QGuiApplication::primaryScreen())->geometry());
+    MoveFrameToCentre(*this, ScreenArea(*this));
 }
 
 void TForm::closeEvent(QCloseEvent* Event)

@@ -59,18 +59,39 @@ xcb_connection_t* Connection()
     return X11 ? X11->connection() : nullptr;
 }
 
+xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* C, const char* Name)
+{
+    return xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* C, xcb_intern_atom_cookie_t Cookie)
+{
+    const TReply<xcb_intern_atom_reply_t> Reply(
+        xcb_intern_atom_reply(C, Cookie, nullptr), &std::free);
+    return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The atoms this file uses are asked for together the first time one is needed: one round trip
+// to the server as the window is shown rather than one for each.
+constexpr const char* UsedAtoms[] = {"_MOTIF_WM_HINTS", "_NET_WM_ICON", "_NET_SUPPORTING_WM_CHECK",
+    "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS",
+    "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+    "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_FULLSCREEN"};
+
 xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
 {
     static std::map<std::string, xcb_atom_t> Known;
+    if (Known.empty()) {
+        std::vector<xcb_intern_atom_cookie_t> Cookies;
+        for (const char* Used : UsedAtoms)
+            Cookies.push_back(InternAtom(C, Used));
+        for (size_t I = 0; I < Cookies.size(); ++I)
+            Known.emplace(UsedAtoms[I], AtomOf(C, Cookies[I]));
+    }
     if (const auto Found = Known.find(Name); Found != Known.end())
         return Found->second;
-    const TReply<xcb_intern_atom_reply_t> Reply(
-        xcb_intern_atom_reply(
-            C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr),
-        &std::free);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    Known.emplace(Name, Result);
-    return Result;
+    return Known.emplace(Name, AtomOf(C, InternAtom(C, Name))).first->second;
 }
 
 // The window's native window, created if need be. Not by winId(), which would make every child
@@ -101,6 +122,10 @@ std::vector<uint32_t> Property(
 
 xcb_window_t Root(xcb_connection_t* C, xcb_window_t Window)
 {
+    // A display of one screen, as nearly every one is, has a single root: no need to ask.
+    const xcb_setup_t* Setup = xcb_get_setup(C);
+    if (xcb_setup_roots_length(Setup) == 1)
+        return xcb_setup_roots_iterator(Setup).data->root;
     const TReply<xcb_get_geometry_reply_t> Reply(
         xcb_get_geometry_reply(C, xcb_get_geometry(C, Window), nullptr), &std::free);
     return Reply ? Reply->root : xcb_window_t(XCB_WINDOW_NONE);
@@ -204,6 +229,13 @@ void ShowSingleBorder(QWidget& Window)
         DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize, 0, 0};
     const xcb_atom_t Motif = Atom(C, "_MOTIF_WM_HINTS");
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Motif, Motif, 32, 5, &Hints);
+}
+
+void PlaceCentred(QWidget& Window, const QRect& Area)
+{
+    // A geometry, unlike a position, is the client area's.
+    if (Connection() && !Window.testAttribute(Qt::WA_WState_Created))
+        Window.setGeometry(QRect(CentredClient(Window.size(), QMargins(), Area), Window.size()));
 }
 
 void MoveFrameToCentre(QWidget& Window, const QRect& Area)

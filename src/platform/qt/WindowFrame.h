@@ -14,6 +14,11 @@ class QWidget;
 // moving, minimising, maximising and closing stay. Call before the window is shown.
 void ShowSingleBorder(QWidget& Window);
 
+// Places a window whose native window is not made yet as if it had no frame, centred on Area, so
+// that it is made there. Moved once it exists, it would be configured a second time, and the
+// toolkit would ask the server for its frame again; without a window manager it stays there.
+void PlaceCentred(QWidget& Window, const QRect& Area);
+
 // Moves a window that is not shown yet so that its outer frame, as the window manager will draw
 // it, is centred on Area.
 void MoveFrameToCentre(QWidget& Window, const QRect& Area);
