@@ -254,8 +254,9 @@ void MoveFrameToCentre(QWidget& Window, const QRect& Area)
 
 void OfferIcons(QWidget& Window)
 {
+    // At a scale of 1 the toolkit offers the pixmaps unscaled itself, as it makes the window.
     xcb_connection_t* C = Connection();
-    if (!C)
+    if (!C || qFuzzyCompare(Window.devicePixelRatio(), 1.0))
         return;
     const QIcon Icon = Window.windowIcon();
     const QList<QSize> Sizes = Icon.availableSizes();

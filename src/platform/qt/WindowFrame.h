@@ -23,8 +23,8 @@ void PlaceCentred(QWidget& Window, const QRect& Area);
 // it, is centred on Area.
 void MoveFrameToCentre(QWidget& Window, const QRect& Area);
 
-// Offers the window manager every drawn size of the window's icon, pixel for pixel: the toolkit
-// would scale them by the screen's scale factor.
+// Offers the window manager every drawn size of the window's icon, pixel for pixel: above a scale
+// factor of 1 the toolkit would scale them by it.
 void OfferIcons(QWidget& Window);
 
 struct TOfferedActions {
