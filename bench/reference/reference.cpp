@@ -1,6 +1,6 @@
 // The yardstick for pZarvel's start-up: the same window built from stock Qt widgets only, with
-// the same geometry, fonts and pictures, and nothing of our layer. Alt+S closes it, as it closes
-// pZarvel, so that both get the same keys from the benchmark.
+// the same geometry, fonts, pictures and Qt's German translation, and nothing of our layer. Alt+S
+// closes it, as it closes pZarvel, so that both get the same keys from the benchmark.
 
 #include <QApplication>
 #include <QFrame>
@@ -8,9 +8,11 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {
@@ -79,6 +81,10 @@ QPushButton* button(
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QTranslator translator;
+    if (translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
     Window window;

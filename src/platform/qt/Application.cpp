@@ -1,14 +1,9 @@
 #include <QApplication>
-#include <QIcon>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLibraryInfo>
-#include <QPixmap>
-#include <QResource>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -19,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/StartupFailure.h"
 #include "platform/WaylandWindow.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -120,43 +116,6 @@ void LoadToolkitTranslation()
     if (Translator->load(QLocale(QLocale::German), "qtbase", "_",
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(Translator);
-}
-
-// The program's icon at every size drawn, so that the window manager, task switchers and docks
-// need not scale. It comes as the window manager takes it (for each size its width, its height and
-// its pixels as 32-bit ARGB, not premultiplied, in the machine's byte order), made at build time so
-// that no picture is decoded at start. The pixmaps keep that format: offered to the window manager,
-// they are neither converted nor changed. Stored uncompressed, the pixels stay where the program
-// was loaded for as long as it runs, and the pixmaps use them there.
-QIcon MainIcon()
-{
-    QIcon Icon;
-    const QResource Resource(QStringLiteral(":/icons/MAINICON.argb"));
-    const bool InPlace = Resource.compressionAlgorithm() == QResource::NoCompression;
-    const QByteArray Data = InPlace
-        ? QByteArray::fromRawData(reinterpret_cast<const char*>(Resource.data()), Resource.size())
-        : Resource.uncompressedData();
-    constexpr qsizetype HeaderBytes = 2 * qsizetype(sizeof(quint32));
-    for (qsizetype At = 0; Data.size() - At >= HeaderBytes;) {
-        quint32 Header[2];
-        std::memcpy(Header, Data.constData() + At, HeaderBytes);
-        At += HeaderBytes;
-        const auto [Width, Height] = Header;
-        const qsizetype Bytes = qsizetype(Width) * Height * 4;
-        if (Width == 0 || Height == 0 || Width > 1024 || Height > 1024 || Data.size() - At < Bytes)
-            break;
-        const auto* Pixels = reinterpret_cast<const uchar*>(Data.constData() + At);
-        At += Bytes;
-        QImage Image;
-        if (InPlace && reinterpret_cast<quintptr>(Pixels) % alignof(quint32) == 0) {
-            Image = QImage(Pixels, int(Width), int(Height), QImage::Format_ARGB32);
-        } else {
-            Image = QImage(int(Width), int(Height), QImage::Format_ARGB32);
-            std::memcpy(Image.bits(), Pixels, size_t(Bytes));
-        }
-        Icon.addPixmap(QPixmap::fromImage(std::move(Image), Qt::NoFormatConversion));
-    }
-    return Icon;
 }
 
 // The toolkit's application object, when no test has made one, and the filter that routes keys.

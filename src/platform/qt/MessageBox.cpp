@@ -79,6 +79,7 @@ void ShowMessageBox(const QString& Title, const QString& Text, QStyle::StandardP
 
     Box.adjustSize();
     HoldSizeOnWayland(Box);
+    OfferIcons(Box);
     MoveFrameToCentre(Box, QGuiApplication::primaryScreen()->geometry());
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();

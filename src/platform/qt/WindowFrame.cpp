@@ -1,15 +1,16 @@
 #include "platform/WindowFrame.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
-#include <QList>
 #include <QMargins>
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QResource>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +215,22 @@ private:
     QRect FArea;
 };
 
+// The program's icon at every size drawn, as the window manager takes it (_NET_WM_ICON: for each
+// size its width, its height and its pixels as 32-bit ARGB, not premultiplied, in the machine's
+// byte order), made at build time so that no picture is decoded at start. Stored uncompressed, it
+// stays where the program was loaded for as long as it runs, and is used there.
+const QByteArray& MainIconPixels()
+{
+    static const QByteArray Pixels = [] {
+        const QResource Resource(QStringLiteral(":/icons/MAINICON.argb"));
+        if (Resource.compressionAlgorithm() != QResource::NoCompression)
+            return Resource.uncompressedData();
+        return QByteArray::fromRawData(
+            reinterpret_cast<const char*>(Resource.data()), qsizetype(Resource.size()));
+    }();
+    return Pixels;
+}
+
 } // namespace
 
 void ShowSingleBorder(QWidget& Window)
@@ -254,33 +270,37 @@ void MoveFrameToCentre(QWidget& Window, const QRect& Area)
 
 void OfferIcons(QWidget& Window)
 {
-    // At a scale of 1 the toolkit offers the pixmaps unscaled itself, as it makes the window.
     xcb_connection_t* C = Connection();
-    if (!C || qFuzzyCompare(Window.devicePixelRatio(), 1.0))
-        return;
-    const QIcon Icon = Window.windowIcon();
-    const QList<QSize> Sizes = Icon.availableSizes();
-    std::vector<uint32_t> Data;
-    Data.reserve(
-        std::accumulate(Sizes.begin(), Sizes.end(), size_t(0), [](size_t Sum, const QSize& Size) {
-            return Sum + 2 + size_t(Size.width() * Size.height());
-        }));
-    for (const QSize& Size : Sizes) {
-        const QImage Image =
-            Icon.pixmap(Size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        if (Image.size() != Size)
-            continue;
-        Data.push_back(uint32_t(Size.width()));
-        Data.push_back(uint32_t(Size.height()));
-        for (int Y = 0; Y < Image.height(); ++Y) {
-            const auto* Line = reinterpret_cast<const uint32_t*>(Image.constScanLine(Y));
-            Data.insert(Data.end(), Line, Line + Image.width());
-        }
-    }
-    if (Data.empty())
+    const QByteArray& Icons = MainIconPixels();
+    if (!C || Icons.isEmpty())
         return;
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Atom(C, "_NET_WM_ICON"),
-        XCB_ATOM_CARDINAL, 32, uint32_t(Data.size()), Data.data());
+        XCB_ATOM_CARDINAL, 32, uint32_t(Icons.size() / 4), Icons.constData());
+}
+
+QIcon MainIcon()
+{
+    const QByteArray& Icons = MainIconPixels();
+    constexpr qsizetype HeaderBytes = 2 * qsizetype(sizeof(uint32_t));
+    if (Icons.size() < HeaderBytes)
+        return {};
+    uint32_t Size[2];
+    std::memcpy(Size, Icons.constData(), HeaderBytes);
+    const auto* Pixels = reinterpret_cast<const uchar*>(Icons.constData() + HeaderBytes);
+    const auto [Width, Height] = Size;
+    // The format the window manager takes is kept, so that the toolkit's own offer (before ours
+    // replaces it) is the picture as drawn too.
+    if (Width == 0 || Height == 0 || Width > 1024 || Height > 1024 ||
+        Icons.size() - HeaderBytes < qsizetype(Width) * Height * 4)
+        return {};
+    QImage Image;
+    if (reinterpret_cast<quintptr>(Pixels) % alignof(uint32_t) == 0) {
+        Image = QImage(Pixels, int(Width), int(Height), QImage::Format_ARGB32);
+    } else {
+        Image = QImage(int(Width), int(Height), QImage::Format_ARGB32);
+        std::memcpy(Image.bits(), Pixels, size_t(Image.sizeInBytes()));
+    }
+    return QIcon(QPixmap::fromImage(std::move(Image), Qt::NoFormatConversion));
 }
 
 TOfferedActions OfferedActions(const QWidget& Window)

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <functional>
 
+class QIcon;
 class QRect;
 class QSize;
 class QWidget;
@@ -23,9 +24,16 @@ void PlaceCentred(QWidget& Window, const QRect& Area);
 // it, is centred on Area.
 void MoveFrameToCentre(QWidget& Window, const QRect& Area);
 
-// Offers the window manager every drawn size of the window's icon, pixel for pixel: above a scale
-// factor of 1 the toolkit would scale them by it.
+// Offers the window manager every drawn size of the program's icon (MAINICON), pixel for pixel
+// as drawn at every scale factor, so that neither it nor task switchers and docks need scale.
+// Call before the window is shown.
 void OfferIcons(QWidget& Window);
+
+// The program's icon for the toolkit, which offers it to the window manager itself as it makes a
+// window: the size drawn for the design only, since OfferIcons replaces that offer with every
+// size before the window is shown, and the toolkit's own of every size would cost the start
+// about as much again.
+QIcon MainIcon();
 
 struct TOfferedActions {
     bool Known = false;
