@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Start-up speed and memory of pZarvel against the plain Qt window in bench/reference (the same
-# twelve controls, fonts and pictures, none of our layer), side by side on an X server of our own.
-# Each run starts the program, waits for its window's first Expose, sends the closing key (Alt+S
-# to both: the keys themselves cost work, Qt reloads its keymap when the Alt press arrives) and
-# waits for the exit (bench/firstpaint.c). The runs
+# twelve controls, fonts, pictures and Qt's German translation, none of our layer), side by side
+# on an X server of our own. Each run starts the program, waits for its window's first Expose,
+# sends the closing key and waits for the exit (bench/firstpaint.c). Both are closed by Alt+S:
+# the keys cost work of their own (with the chord, Qt loads its keymap a second time). The runs
 # alternate between the two programs so that drift in the machine's load hits both alike.
 # Then both run once under callgrind, whose instruction counts hardly vary from run to run.
 #

@@ -288,11 +288,11 @@ QIcon MainIcon()
     std::memcpy(Size, Icons.constData(), HeaderBytes);
     const auto* Pixels = reinterpret_cast<const uchar*>(Icons.constData() + HeaderBytes);
     const auto [Width, Height] = Size;
-    // The format the window manager takes is kept, so that the toolkit's own offer (before ours
-    // replaces it) is the picture as drawn too.
     if (Width == 0 || Height == 0 || Width > 1024 || Height > 1024 ||
         Icons.size() - HeaderBytes < qsizetype(Width) * Height * 4)
         return {};
+    // Kept in the format the window manager takes, the pixmap needs no conversion when the
+    // toolkit offers it.
     QImage Image;
     if (reinterpret_cast<quintptr>(Pixels) % alignof(uint32_t) == 0) {
         Image = QImage(Pixels, int(Width), int(Height), QImage::Format_ARGB32);

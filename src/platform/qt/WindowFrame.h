@@ -29,10 +29,9 @@ void MoveFrameToCentre(QWidget& Window, const QRect& Area);
 // Call before the window is shown.
 void OfferIcons(QWidget& Window);
 
-// The program's icon for the toolkit, which offers it to the window manager itself as it makes a
-// window: the size drawn for the design only, since OfferIcons replaces that offer with every
-// size before the window is shown, and the toolkit's own of every size would cost the start
-// about as much again.
+// The program's icon for the toolkit (on every platform), at the size drawn for the design only.
+// The toolkit offers the window manager the icon itself as it makes a window, converting every
+// size twice over, and OfferIcons replaces that offer with every size before the window is shown.
 QIcon MainIcon();
 
 struct TOfferedActions {
