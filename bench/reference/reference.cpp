@@ -1,5 +1,6 @@
 // The yardstick for pZarvel's start-up: the same window built from stock Qt widgets only, with
-// the same geometry, fonts and pictures, and nothing of our layer. Escape closes it.
+// the same geometry, fonts, pictures and Qt's German translation, and nothing of our layer. Alt+S
+// closes it, as it closes pZarvel, so that both get the same keys from the benchmark.
 
 #include <QApplication>
 #include <QFrame>
@@ -7,20 +8,23 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {
 
-// Escape closes the window. A QShortcut would need an active window, which a server without a
-// window manager never gives; the key reaches the window through the focused field regardless.
+// Alt+S closes the window. A QShortcut, as the button's mnemonic is, would need an active
+// window, which a server without a window manager never gives; the key reaches the window through
+// the focused field regardless.
 class Window : public QWidget {
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape)
+        if (event->key() == Qt::Key_S && event->modifiers() == Qt::AltModifier)
             close();
         else
             QWidget::keyPressEvent(event);
@@ -77,6 +81,10 @@ QPushButton* button(
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QTranslator translator;
+    if (translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
     Window window;

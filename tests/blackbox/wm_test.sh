@@ -120,15 +120,16 @@ frame_centred() {
     [ -n "$b" ] && ((${dx#-} <= 2 && ${dy#-} <= 2))
 }
 
-# Widths and heights of the images in _NET_WM_ICON, blank-separated.
+# Widths and heights of the images in _NET_WM_ICON of window $1 (default the main one),
+# blank-separated.
 icon_sizes() {
-    xprop -id "$win" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
+    xprop -id "${1:-$win}" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
         awk 'BEGIN { i = 1 } NR == i { w = $1 } NR == i + 1 { printf "%dx%d ", w, $1; i += 2 + w * $1 }'
 }
 
 offers_icon_sizes() {
     local sizes
-    sizes=$(icon_sizes)
+    sizes=$(icon_sizes "${1:-$win}")
     xs_log "# _NET_WM_ICON: $sizes"
     [ "$sizes" = "32x32 48x48 64x64 128x128 " ]
 }
@@ -233,12 +234,14 @@ grows_taller() { xs_poll 5 taller_than_designed || { report_size; return 1; }; }
 box_window=
 box_shown() { box_window=$(xs_find_managed_window "$BOX_CAPTION"); }
 
-# The information box opens with its frame centred (unless the manager tiles), closes with
-# Enter, and leaves nothing behind.
+# The information box opens with its frame centred (unless the manager tiles) and the program's
+# icon, closes with Enter, and leaves nothing behind.
 box_leaves_nothing_behind() {
     pointer_over_window
     xs_keys "$win" alt+i || return 1
     xs_poll 5 box_shown || { xs_log "# no box '$BOX_CAPTION'"; return 1; }
+    xs_check "the box offers the icon at 32, 48, 64 and 128 pixels ($1)" \
+        offers_icon_sizes "$box_window"
     if [ "$maximise" != tiled ]; then
         xs_check "the box's frame is centred on the screen ($1)" frame_centred "$box_window"
     fi

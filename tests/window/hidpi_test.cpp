@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
@@ -278,20 +279,26 @@ private slots:
                            .arg(Wrong.mid(0, 8).join(' '))));
     }
 
-    // The icon drawn for the scale: at 1 the 32x32 one, above it the one drawn at twice the size.
-    void windowManagerIsOfferedTheIconForTheScale()
+    // Every size drawn, as drawn, at every scale: the window manager scales the icon for where it
+    // shows it, not the toolkit for the screen. Every pixel counts, the partly transparent ones
+    // of the edges too, which a round trip through premultiplied pixels would change.
+    void windowManagerIsOfferedEveryIconAsDrawn()
     {
-        const QImage Expected(Scale() == 1 ? ":/icons/MAINICON.png" : ":/icons/MAINICON@2x.png");
+        const QString Renditions = QStringLiteral(ICON_RENDITIONS);
+        const QStringList Expected = {Renditions + "/MAINICON.png",
+            Renditions + "/hicolor/48x48/apps/zarvel.png",
+            Renditions + "/hicolor/64x64/apps/zarvel.png",
+            Renditions + "/hicolor/128x128/apps/zarvel.png"};
         const std::vector<QImage> Icons = OfferedIcons(*Window);
         QStringList Sizes;
-        bool Offered = false;
-        for (const QImage& Icon : Icons) {
+        for (const QImage& Icon : Icons)
             Sizes << QString("%1x%2").arg(Icon.width()).arg(Icon.height());
-            Offered = Offered ||
-                (Icon.size() == Expected.size() &&
-                    FindPicture(Icon, Expected, Icon.rect()) == QPoint(0, 0));
+        QCOMPARE(Sizes, QStringList({"32x32", "48x48", "64x64", "128x128"}));
+        for (qsizetype I = 0; I < Expected.size(); ++I) {
+            const QImage Drawn = QImage(Expected[I]).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!Drawn.isNull(), qPrintable(Expected[I]));
+            QVERIFY2(Icons[size_t(I)] == Drawn, qPrintable("differs from " + Expected[I]));
         }
-        QVERIFY2(Offered, qPrintable("offered: " + Sizes.join(", ")));
     }
 };
 
