@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up speed and memory of pZarvel against the plain Qt window in bench/reference (the same
-# twelve controls, fonts and pictures, none of our layer), side by side on an X server of our own.
-# Each run starts the program, waits for its window's first Expose, sends the closing key (Alt+S
-# for pZarvel, Escape for the reference) and waits for the exit (bench/firstpaint.c). The runs
+# twelve controls, fonts, pictures and Qt's German translation, none of our layer), side by side
+# on an X server of our own. Each run starts the program, waits for its window's first Expose,
+# sends the closing key and waits for the exit (bench/firstpaint.c). Both are closed by Alt+S:
+# the keys cost work of their own (with the chord, Qt loads its keymap a second time). The runs
 # alternate between the two programs so that drift in the machine's load hits both alike.
 # Then both run once under callgrind, whose instruction counts hardly vary from run to run.
 #
@@ -37,7 +38,7 @@ probe_options=()
 # shellcheck source=startup_common.sh
 source bench/startup_common.sh
 run_app() { run "${1:-app}" alt+s "$app"; }
-run_reference() { run "${1:-reference}" Escape "$reference"; }
+run_reference() { run "${1:-reference}" alt+s "$reference"; }
 alternate "$warmups" "$runs"
 
 echo "Start-up on Xvfb $DISPLAY: $runs runs of each program after $warmups warm-ups each, alternating."
@@ -46,8 +47,8 @@ echo
 heading pZarvel
 row "start to first paint" paint_ms ms 1
 row "closing key to exit" key_exit_ms ms 1 1.20
-row "start to exit" total_ms ms 1 1.10
-row "peak resident memory" maxrss_kb MiB 1024 1.10
+row "start to exit" total_ms ms 1 1.05
+row "peak resident memory" maxrss_kb MiB 1024 1.05
 echo
 echo "Interquartile ranges: start to exit pZarvel $(spread app total_ms) ms," \
     "reference $(spread reference total_ms) ms; closing key to exit pZarvel" \
@@ -62,9 +63,9 @@ raced=$(cat "$work/app" "$work/reference" | grep -c 'raced=1' || true)
 echo
 echo "Instructions executed (valgrind --tool=callgrind), from process start to exit:"
 for name in app reference; do
-    program=$app key=alt+s
-    [ "$name" = app ] || program=$reference key=Escape
-    run "callgrind-$name" "$key" valgrind --tool=callgrind --callgrind-out-file="$work/$name.callgrind" \
+    program=$app
+    [ "$name" = app ] || program=$reference
+    run "callgrind-$name" alt+s valgrind --tool=callgrind --callgrind-out-file="$work/$name.callgrind" \
         "$program"
     awk -f bench/callgrind_self.awk "$work/$name.callgrind" >"$work/$name.self"
     # "COUNT (PERCENT)  FILE:FUNCTION [OBJECT]" becomes "COUNT<TAB>FUNCTION".

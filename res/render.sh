@@ -8,9 +8,11 @@
 #                                   icons/MAINICON.ico       16, 32 (the 16-colour one), 48, 64, 256
 #                                   icons/hicolor/{48x48,64x64,128x128}/apps/zarvel.png
 #                                   icons/hicolor/scalable/apps/zarvel.svg
-#   res/src/bkNAME.svg           -> bitbtn/bkNAME.png        18x18
-#   res/src/bkNAME@2x.svg        -> bitbtn/bkNAME@2x.png     36x36 (drawn at that size)
-#   both button pictures         -> bitbtn/bkNAME.ico        18 and 36, for the Windows build
+#   res/src/bkNAME.svg           -> bitbtn/bkNAME-18.png     18x18
+#   res/src/bkNAME@2x.svg        -> bitbtn/bkNAME-N.png      NxN for N = 23, 27, 32, 36 (drawn for
+#                                                            36, crisp down to 23)
+#   every button picture         -> bitbtn/bkNAME-N.bmp      the same pixels, 32-bit with alpha, for
+#                                                            the Windows build
 #
 # The small sources use shape-rendering="crispEdges": every pixel is either fully
 # covered or empty, so the glyphs stay pixel-crisp and the 32 px icon holds only
@@ -55,11 +57,15 @@ done
 $CONVERT "$tmp/ico16.png" icons/MAINICON.png "$tmp/ico48.png" "$tmp/ico64.png" "$tmp/ico256.png" \
     icons/MAINICON.ico
 
-# Button glyphs, each drawn separately for 18 and 36 px.
+# Button glyphs at the size of every scale from 1 to 2 in quarters (src/platform/Glyphs.h), each
+# rendered from its vector source at that size rather than scaled from another rendition. Windows
+# takes them as bitmaps, not icons: the program's icon must stay the first icon of the exe.
 for name in bkOK bkRetry bkHelp bkClose; do
-    rsvg-convert "src/$name.svg" -w 18 -h 18 -o "$tmp/g.png"
-    $CONVERT "$tmp/g.png" -strip "bitbtn/$name.png"
-    rsvg-convert "src/$name@2x.svg" -w 36 -h 36 -o "$tmp/g.png"
-    $CONVERT "$tmp/g.png" -strip "bitbtn/$name@2x.png"
-    $CONVERT "bitbtn/$name.png" "bitbtn/$name@2x.png" "bitbtn/$name.ico"
+    for size in 18 23 27 32 36; do
+        source="src/$name@2x.svg"
+        [ "$size" != 18 ] || source="src/$name.svg"
+        rsvg-convert "$source" -w $size -h $size -o "$tmp/g.png"
+        $CONVERT "$tmp/g.png" -strip "bitbtn/$name-$size.png"
+        $CONVERT "$tmp/g.png" -define bmp3:alpha=true "BMP3:bitbtn/$name-$size.bmp"
+    done
 done

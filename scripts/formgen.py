@@ -210,6 +210,8 @@ def emit(design, form_class, form, tab_order):
 
 # What a kind brings on the page when the design gives no caption: the platform's own captions
 # (platform/ButtonKinds.cpp); the program sets them again as it takes the form over.
+# The sizes each button picture is drawn at (platform/Glyphs.h), the design's first.
+GLYPH_RENDITIONS = [18, 23, 27, 32, 36]
 KIND_CAPTIONS = {"bkOK": "OK", "bkHelp": "&Hilfe", "bkClose": "&Schlie\u00dfen", "bkRetry": "&Wiederholen"}
 
 
@@ -288,8 +290,10 @@ def page(form, template, script):
                 attrs += ' aria-keyshortcuts="%s"' % shortcut
             glyph = ""
             if kind in KIND_CAPTIONS:
-                glyph = ('<img src="bitbtn/%s.png" srcset="bitbtn/%s.png 1x, bitbtn/%s@2x.png 2x" '
-                         'alt="" width="18" height="18">' % (kind, kind, kind))
+                srcset = ", ".join("bitbtn/%s-%d.png %dw" % (kind, size, size) for size in GLYPH_RENDITIONS)
+                glyph = ('<img src="bitbtn/%s-%d.png" srcset="%s" sizes="%dpx" alt="" width="%d" height="%d">'
+                         % (kind, GLYPH_RENDITIONS[0], srcset, GLYPH_RENDITIONS[0], GLYPH_RENDITIONS[0],
+                            GLYPH_RENDITIONS[0]))
             return '%s<button %s type="button">%s<span>%s</span></button>' % (pad, attrs, glyph, caption)
         raise DesignError("%s: no page element for %s" % (c.name, c.kind))
 

@@ -10,10 +10,12 @@ packages=(
   fonts-liberation2 fontconfig
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format clang-tidy
-  xvfb xauth xdotool x11-utils imagemagick openbox libx11-dev libxtst-dev
+  xvfb xauth xdotool x11-utils imagemagick librsvg2-bin openbox libx11-dev libxtst-dev
   xclip wmctrl tesseract-ocr tesseract-ocr-deu
   x11-xkb-utils ibus ibus-m17n dbus-daemon dbus-bin at-spi2-core python3-pyatspi orca
-  qt6-wayland weston sway wl-clipboard jq
+  qt6-wayland weston sway jq
+  # mutter as a Wayland compositor nested in Xvfb: mesa's software renderer draws its output
+  libgl1-mesa-dri dconf-gsettings-backend
   hyperfine valgrind
   # the window managers of the matrix test, and the D-Bus session they want
   xfwm4 metacity marco mate-settings-daemon-common mutter kwin-x11 kwin-style-breeze

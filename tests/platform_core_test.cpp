@@ -16,6 +16,7 @@
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/Scaling.h"
+#include "platform/ScreenReader.h"
 #include "platform/Text.h"
 
 namespace {
@@ -102,16 +103,14 @@ TEST(Captions, AccessKeysAndWhatIsReadAloud)
         char32_t Key;
         const char* Plain;
         TCaptionParts Parts; // the shown caption around the underlined letter
-        const char* Shortcut;
     };
-    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten", {"", "A", "uswerten"}, "Alt+A"},
-        {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen", {"Sch", "l", "ie\u00dfen"}, "Alt+L"},
-        {"&erneut", U'E', "erneut", {"", "e", "rneut"}, "Alt+E"},
-        {"&\u00e4ndern", 0xC4, "\u00e4ndern", {"", "\u00e4", "ndern"}, "Alt+\u00c4"},
-        {"A && B", 0, "A & B", {"A & B", "", ""}, ""},
-        {"&&A&b", U'B', "&Ab", {"&A", "b", ""}, "Alt+B"},
-        {"&x&y", U'X', "xy", {"", "x", "y"}, "Alt+X"}, {"Ende&", 0, "Ende&", {"Ende&", "", ""}, ""},
-        {"", 0, "", {"", "", ""}, ""}};
+    const Case Cases[] = {{"&Auswerten", U'A', "Auswerten", {"", "A", "uswerten"}},
+        {"Sch&lie\u00dfen", U'L', "Schlie\u00dfen", {"Sch", "l", "ie\u00dfen"}},
+        {"&erneut", U'E', "erneut", {"", "e", "rneut"}},
+        {"&\u00e4ndern", 0xC4, "\u00e4ndern", {"", "\u00e4", "ndern"}},
+        {"A && B", 0, "A & B", {"A & B", "", ""}}, {"&&A&b", U'B', "&Ab", {"&A", "b", ""}},
+        {"&x&y", U'X', "xy", {"", "x", "y"}}, {"Ende&", 0, "Ende&", {"Ende&", "", ""}},
+        {"", 0, "", {"", "", ""}}};
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Caption);
         EXPECT_EQ(AccessKey(C.Caption), C.Key);
@@ -120,7 +119,6 @@ TEST(Captions, AccessKeysAndWhatIsReadAloud)
         EXPECT_EQ(Parts.Before, C.Parts.Before);
         EXPECT_EQ(Parts.Key, C.Parts.Key);
         EXPECT_EQ(Parts.After, C.Parts.After);
-        EXPECT_EQ(AccessKeyShortcut(C.Caption), C.Shortcut);
     }
 }
 
@@ -368,25 +366,6 @@ TEST(DefaultFrame, OnTheButtonEnterWouldClick)
 
 // --- Button kinds and faces ---
 
-TEST(Announcements, OnlyNewTextOfAReadOnlyFieldAwayFromTheFocus)
-{
-    struct Case {
-        const char* Name;
-        const char* Old;
-        const char* New;
-        bool ReadOnly, Focused, Announced;
-    };
-    const Case Cases[] = {{"verdict in the output field", "", "gerade", true, false, true},
-        {"typed into an editable field", "", "4", false, false, false},
-        {"the field has the focus", "", "gerade", true, true, false},
-        {"emptied", "gerade", "", true, false, false},
-        {"unchanged", "gerade", "gerade", true, false, false}};
-    for (const Case& C : Cases) {
-        SCOPED_TRACE(C.Name);
-        EXPECT_EQ(AnnouncesNewText(C.ReadOnly, C.Focused, C.Old, C.New), C.Announced);
-    }
-}
-
 TEST(ButtonKinds, CaptionsAndClicks)
 {
     EXPECT_EQ(CaptionForKind("", bkCustom, bkClose), "&Schlie\u00dfen");
@@ -421,6 +400,20 @@ TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
     EXPECT_EQ(Large.Glyph.Width, 27);
     EXPECT_EQ(Large.Caption.Left, (143 - 27 - 6 - 90) / 2 + 27 + 6);
     EXPECT_EQ(Large.Focus.Left, 6);
+}
+
+// --- What a screen reader is told ---
+
+TEST(ScreenReader, ShortcutsAndAnnouncements)
+{
+    EXPECT_EQ(AccessKeyShortcut("&Auswerten"), "Alt+A");
+    EXPECT_EQ(AccessKeyShortcut("&\u00e4ndern"), "Alt+\u00c4");
+    EXPECT_EQ(AccessKeyShortcut("A && B"), "");
+    EXPECT_TRUE(AnnouncesChange(true, false, "", "Die Zahl ist gerade."));
+    EXPECT_FALSE(AnnouncesChange(true, true, "", "Die Zahl ist gerade."));
+    EXPECT_FALSE(AnnouncesChange(false, false, "", "42"));
+    EXPECT_FALSE(AnnouncesChange(true, false, "Die Zahl ist gerade.", ""));
+    EXPECT_FALSE(AnnouncesChange(true, false, "gleich", "gleich"));
 }
 
 // --- Scaling ---

@@ -1,5 +1,6 @@
 // The yardstick for pZarvel's start-up: the same window built from stock Qt widgets only, with
-// the same geometry, fonts and pictures, and nothing of our layer. Escape closes it.
+// the same geometry, fonts, pictures and Qt's German translation, and nothing of our layer. Alt+S
+// closes it, as it closes pZarvel, so that both get the same keys from the benchmark.
 
 #include <QApplication>
 #include <QFrame>
@@ -7,20 +8,23 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTranslator>
 #include <QWidget>
 
 namespace {
 
-// Escape closes the window. A QShortcut would need an active window, which a server without a
-// window manager never gives; the key reaches the window through the focused field regardless.
+// Alt+S closes the window. A QShortcut, as the button's mnemonic is, would need an active
+// window, which a server without a window manager never gives; the key reaches the window through
+// the focused field regardless.
 class Window : public QWidget {
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape)
+        if (event->key() == Qt::Key_S && event->modifiers() == Qt::AltModifier)
             close();
         else
             QWidget::keyPressEvent(event);
@@ -77,6 +81,10 @@ QPushButton* button(
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QTranslator translator;
+    if (translator.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
 
     Window window;
@@ -121,15 +129,15 @@ int main(int argc, char** argv)
     verdict->setReadOnly(true);
     verdictLabel->setBuddy(verdict);
 
-    QPushButton* evaluate =
-        button(&window, QStringLiteral("&Auswerten"), ":/bitbtn/bkOK.png", QRect(8, 300, 95, 28));
+    QPushButton* evaluate = button(
+        &window, QStringLiteral("&Auswerten"), ":/bitbtn/bkOK-18.png", QRect(8, 300, 95, 28));
     evaluate->setDefault(true);
-    QPushButton* renew =
-        button(&window, QStringLiteral("&Erneut"), ":/bitbtn/bkRetry.png", QRect(112, 300, 95, 28));
+    QPushButton* renew = button(
+        &window, QStringLiteral("&Erneut"), ":/bitbtn/bkRetry-18.png", QRect(112, 300, 95, 28));
     QPushButton* information = button(
-        &window, QStringLiteral("&Information"), ":/bitbtn/bkHelp.png", QRect(8, 340, 95, 28));
-    QPushButton* close = button(&window, QStringLiteral("&Schlie\u00dfen"), ":/bitbtn/bkClose.png",
-        QRect(112, 340, 95, 28));
+        &window, QStringLiteral("&Information"), ":/bitbtn/bkHelp-18.png", QRect(8, 340, 95, 28));
+    QPushButton* close = button(&window, QStringLiteral("&Schlie\u00dfen"),
+        ":/bitbtn/bkClose-18.png", QRect(112, 340, 95, 28));
     QObject::connect(close, &QPushButton::clicked, &window, &QWidget::close);
 
     QWidget::setTabOrder(number, evaluate);

@@ -37,8 +37,9 @@ void PictureButton(HWND Parent, const wchar_t* Text, const wchar_t* Picture, int
     int Id, DWORD Style = BS_PUSHBUTTON)
 {
     HWND b = Child(Parent, L"BUTTON", Text, WS_TABSTOP | Style, Left, Top, 95, 28, Id, gPlain);
-    HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), Picture, IMAGE_ICON, 18, 18, 0);
-    SendMessageW(b, BM_SETIMAGE, IMAGE_ICON, LPARAM(icon));
+    HANDLE bitmap =
+        LoadImageW(GetModuleHandleW(nullptr), Picture, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+    SendMessageW(b, BM_SETIMAGE, IMAGE_BITMAP, LPARAM(bitmap));
 }
 
 void CreateControls(HWND w)
@@ -58,10 +59,10 @@ void CreateControls(HWND w)
     HWND number = Child(w, L"EDIT", L"0", WS_TABSTOP | ES_AUTOHSCROLL, 160, 161, 65, 24, IdNumber,
         gPlain, WS_EX_CLIENTEDGE);
     SendMessageW(number, EM_LIMITTEXT, 3, 0);
-    PictureButton(w, L"&Auswerten", L"BKOK", 8, 300, IdEvaluate, BS_DEFPUSHBUTTON);
-    PictureButton(w, L"&Erneut", L"BKRETRY", 112, 300, IdRenew);
-    PictureButton(w, L"&Information", L"BKHELP", 8, 340, IdInformation);
-    PictureButton(w, L"&Schlie\u00dfen", L"BKCLOSE", 112, 340, IdClose);
+    PictureButton(w, L"&Auswerten", L"BKOK_18", 8, 300, IdEvaluate, BS_DEFPUSHBUTTON);
+    PictureButton(w, L"&Erneut", L"BKRETRY_18", 112, 300, IdRenew);
+    PictureButton(w, L"&Information", L"BKHELP_18", 8, 340, IdInformation);
+    PictureButton(w, L"&Schlie\u00dfen", L"BKCLOSE_18", 112, 340, IdClose);
     Child(w, L"BUTTON", L"Ausgabe", BS_GROUPBOX, 8, 216, 225, 62, 0, gBold);
     Child(w, L"STATIC", L"Auswertung:", SS_LEFT, 16, 244, 72, 16, 0, gPlain);
     Child(w, L"EDIT", L"", WS_TABSTOP | ES_AUTOHSCROLL | ES_READONLY, 93, 241, 132, 24, IdOutput,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/Scaling.h"
@@ -26,6 +27,10 @@ std::string CaptionForKind(const std::string& Current, TBitBtnKind OldKind, TBit
 // the button up through its parents to its form.
 enum class TClickAction { RunHandler, CloseForm, ShowHelp };
 TClickAction ClickAction(TBitBtnKind Kind, int HelpContext);
+// Carries a click out: closes the button's form, asks for help, or runs the click handler through
+// the one dispatch point.
+void PerformClick(TBitBtnKind Kind, int HelpContext, const std::function<void()>& CloseForm,
+    const std::function<void()>& OnClick);
 
 struct TRect {
     int Left = 0;

@@ -122,9 +122,3 @@ int DefaultFrameButton(const TFormState& Form)
         return Form.Focused;
     return FocusInEdit(Form) ? DefaultButton(Form) : -1;
 }
-
-bool AnnouncesNewText(
-    bool ReadOnly, bool Focused, const std::string& OldText, const std::string& NewText)
-{
-    return ReadOnly && !Focused && !NewText.empty() && NewText != OldText;
-}

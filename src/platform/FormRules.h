@@ -1,6 +1,5 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "platform/Keys.h"
@@ -56,8 +55,3 @@ int NextTabStop(const TFormState& Form, bool Forward);
 int FirstTabStop(const TFormState& Form);
 // The button that carries the default frame: the one Enter would click. -1 for none.
 int DefaultFrameButton(const TFormState& Form);
-
-// Whether a screen reader is told of an edit field's new text: a read-only field shows what the
-// program has to say, and a change away from the focus would go unheard.
-bool AnnouncesNewText(
-    bool ReadOnly, bool Focused, const std::string& OldText, const std::string& NewText);

@@ -195,9 +195,3 @@ TCaptionParts SplitAccessKey(std::string_view Caption)
     }
     return Parts;
 }
-
-std::string AccessKeyShortcut(std::string_view Caption)
-{
-    const char32_t Key = AccessKey(Caption);
-    return Key ? "Alt+" + EncodeUtf8(Key) : std::string();
-}

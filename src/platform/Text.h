@@ -34,5 +34,3 @@ struct TCaptionParts {
     std::string After;
 };
 TCaptionParts SplitAccessKey(std::string_view Caption);
-// The access key as a shortcut is written for assistive technology ("Alt+A"); empty for none.
-std::string AccessKeyShortcut(std::string_view Caption);

@@ -1,10 +1,13 @@
-# Sourced after xsession.sh by the Wayland tests. Runs a compositor inside the test's Xvfb (weston
-# as it is, sway as an unprivileged user when run as root, which it refuses), the program on it
+# Sourced by the Wayland tests. Runs a compositor inside the test's Xvfb (weston and mutter as
+# they are, sway as an unprivileged user when run as root, which it refuses), the program on it
 # with the Wayland plugin and its protocol log (WAYLAND_DEBUG=1), and reads that log, the screen
-# and the Wayland clipboard. X input (xdotool) reaches the compositor through its output window.
+# and (over AT-SPI, on the test's own D-Bus session, which mutter needs too) the program's fields.
+# X input (xdotool) reaches the compositor through its output window.
 #
 # shellcheck shell=bash disable=SC2317,SC2034,SC2154  # helpers are called through xs_poll and
 #                                                  # xs_check; xs_dir comes from xsession.sh
+# shellcheck source=a11y_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/a11y_session.sh"
 
 WL_OUTPUT_W=1200
 WL_OUTPUT_H=1000
@@ -18,7 +21,7 @@ wl_cleanup() {
     local rc=$?
     set +e
     (exit "$rc")
-    xs_cleanup
+    a11y_cleanup
     rm -rf "$wl_run"
     return "$rc"
 }
@@ -44,6 +47,20 @@ wl_focus_output() {
     xdotool mousemove $((WL_OUTPUT_W - 2)) $((WL_OUTPUT_H - 2))
 }
 
+# The pointer out of the output, in again, and to $1,$2; it has entered the program's surface
+# there once the program hears of it (after line $3 of its log). mutter may not report the
+# pointer over a window just mapped until the pointer enters anew.
+wl_pointer_enters() {
+    xdotool mousemove $((XS_SCREEN_W - 1)) $((XS_SCREEN_H - 1))
+    sleep 0.1
+    xdotool mousemove $((WL_OUTPUT_W - 2)) $((WL_OUTPUT_H - 2))
+    sleep 0.1
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    awk -v from="$3" 'NR > from && /wl_pointer@[0-9]+\.enter\(/ { found = 1 } END { exit !found }' \
+        "$WL_LOG"
+}
+
 wl_socket_up() { [ -S "$WAYLAND_DISPLAY" ]; }
 
 wl_start_weston() {
@@ -59,8 +76,26 @@ wl_start_weston() {
     wl_focus_output
 }
 
+# mutter (GNOME's compositor) nested in the X server, on the test's D-Bus session. It names a
+# commit whose window geometry its buffer does not cover in its log; the tests count that.
+wl_start_mutter() {
+    wl_compositor=mutter
+    XDG_RUNTIME_DIR=$wl_run MUTTER_DEBUG_DUMMY_MODE_SPECS=${WL_OUTPUT_W}x$WL_OUTPUT_H \
+        mutter --wayland --nested --no-x11 --wayland-display=wayland-test \
+        >"$xs_dir/mutter.log" 2>&1 &
+    xs_wm_pid=$!
+    export WAYLAND_DISPLAY=$wl_run/wayland-test
+    xs_poll 15 wl_socket_up || xs_die "mutter did not come up"
+    wl_focus_output
+}
+
+wl_mutter_complaints() { grep -c 'Invalid window geometry' "$xs_dir/mutter.log" || true; }
+
 # sway names its sockets itself, in a runtime folder that its user owns.
 wl_sway_socket() { find "$1" -maxdepth 1 -type s -name "$2" -print -quit | grep .; }
+
+# The X server's layout, which weston and mutter take from it; sway is told.
+wl_xkb_layout() { setxkbmap -query | awk '$1 == "layout:" { print $2 }'; }
 
 wl_start_sway() {
     local dir=$wl_run/sway as_user=()
@@ -68,7 +103,7 @@ wl_start_sway() {
     mkdir -p "$dir/run"
     chmod 700 "$dir/run"
     printf '%s\n' 'xwayland disable' 'focus_follows_mouse no' 'output * bg #336699 solid_color' \
-        >"$dir/config"
+        "input type:keyboard xkb_layout $(wl_xkb_layout)" >"$dir/config"
     if [ "$(id -u)" -eq 0 ]; then
         as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
         chmod 755 "$wl_run" "$dir"
@@ -112,6 +147,12 @@ wl_log_has() {
         "$WL_LOG"
 }
 
+# Whether the keyboard focus came to one of the program's surfaces after line $1 of its log.
+wl_keyboard_entered_since() {
+    awk -v from="$1" 'NR > from && /wl_keyboard@[0-9]+\.enter\(/ { found = 1 } END { exit !found }' \
+        "$WL_LOG"
+}
+
 # The id of the first toplevel titled $1 after line $2 of the log.
 wl_toplevel_titled() {
     awk -v from="${2:-0}" -v title="set_title(\"$1\")" 'NR > from && !found && index($0, title) &&
@@ -150,12 +191,17 @@ wl_offered_sizes() {
 wl_app_gone() { ! xs_app_alive; }
 
 # The areas in the window colour on the screen, largest first, as "AREA WxH+X+Y": windows on
-# top, with the frame where the toolkit draws it.
+# top, with the frame where the toolkit draws it. A rectangle "W H X Y" ($1) is left out.
 wl_window_areas() {
+    local mask=() mw mh mx my
     import -window root "$xs_dir/screen.png" 2>/dev/null || return 1
+    if [ -n "${1:-}" ]; then
+        read -r mw mh mx my <<<"$1"
+        mask=(-fill black -draw "rectangle $mx,$my $((mx + mw - 1)),$((my + mh - 1))")
+    fi
     convert "$xs_dir/screen.png" -fill black +opaque '#EFEFEF' -fill white -opaque '#EFEFEF' \
-        -define connected-components:verbose=true -connected-components 8 null: |
-        awk '/srgb\(255,255,255\)|gray\(255\)/ { print $4, $2 }' | sort -n -r
+        "${mask[@]}" -define connected-components:verbose=true -connected-components 8 null: |
+        awk '/srgba?\(255,255,255(,1)?\)|gray\(255\)/ { print $4, $2 }' | sort -n -r
 }
 
 # "W H X Y" of the largest of them.
@@ -163,17 +209,27 @@ wl_window_rect() { wl_window_areas | sed -n '1 { s/^[0-9]* //; s/[x+]/ /g; p }';
 
 wl_keys() { xdotool key --delay 40 "$@"; }
 
-wl_clipboard() { timeout 5 wl-paste -n 2>/dev/null; }
-
 # Letters and digits only, lower case, "o" read as "0": what OCR gets right reliably.
 wl_canonical() { sed 's/[^[:alnum:]]//g' | tr -d '\n' | tr 'o' '0'; }
 
-# The largest window on the screen that is not $1 in size (WxH), read by OCR, holds every line
-# given after it. Sets "seen".
+# "WxH+X+Y COVERS" of the largest window area that is not the main window (at "W H X Y" $1),
+# with the rectangle $2 left out; COVERS is 1 when the area holds the main window.
+wl_box_largest_other() {
+    wl_window_areas "${2:-}" | awk -v main="$1" 'BEGIN { split(main, m, " ") }
+        $1 > 20000 { split($2, a, /[x+]/); if (a[1] == m[1] && a[2] == m[2]) next
+            covers = a[3] <= m[3] && a[4] <= m[4] && a[3] + a[1] >= m[3] + m[1] &&
+                a[4] + a[2] >= m[4] + m[2]
+            print $2, covers; exit }'
+}
+
+# The largest window on the screen that is not the main window (at "W H X Y" $1), read by OCR,
+# holds every line given after it. Sets "seen". A box that touches the main window (mutter puts
+# it flush below) makes one area with it: the box is then what is left without the main window.
 wl_box_says() {
-    local other=$1 area line text
+    local main=$1 area covers line text
     shift
-    area=$(wl_window_areas | awk -v other="$other" '$1 > 20000 && $2 !~ "^" other "\\+" { print $2; exit }')
+    read -r area covers <<<"$(wl_box_largest_other "$main")"
+    [ "${covers:-0}" = 0 ] || read -r area covers <<<"$(wl_box_largest_other "$main" "$main")"
     [ -n "$area" ] || return 1
     convert "$xs_dir/screen.png" -crop "$area" +repage -colorspace Gray -resize 300% \
         "$xs_dir/ocr.png" 2>/dev/null || return 1

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# The program natively on Wayland, under weston or sway inside Xvfb: the app id that matches the
-# desktop entry, the size held through a user's edge drag (read from the sizes the program
-# commits), maximising where the toolkit's own title bar offers it, the compositor's close
-# refused while a box is shown, the boxes parented to the window, and the whole job by keyboard.
-# Usage: wayland_test.sh weston|sway PATH-TO-pZarvel
+# The program natively on Wayland, under weston, sway or mutter inside Xvfb with a German layout:
+# the app id that matches the desktop entry, the size held through a user's edge drag (read from
+# the sizes the program commits), maximising where the toolkit's own title bar offers it, the
+# compositor's close refused while a box is shown, the boxes parented to the window, the whole
+# job by keyboard, and access keys and Enter after a dead key, with the toolkit's own composing
+# and with ibus (the fields read over AT-SPI). mutter must find no commit whose window geometry
+# its buffer does not cover.
+# Usage: wayland_test.sh weston|sway|mutter PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 compositor=$1
 app=$(realpath "$2")
-# shellcheck source=xsession.sh
-source "$(dirname "$0")/xsession.sh"
 # shellcheck source=wayland.sh
 source "$(dirname "$0")/wayland.sh"
 
@@ -21,7 +22,7 @@ CLIENT_H=378
 # The window geometry holds the frame where the toolkit draws it: 3 pixels around, a 30-pixel
 # title bar. sway draws its own.
 case $compositor in
-weston) DESIGN=$((CLIENT_W + 6))x$((CLIENT_H + 33)) ;;
+weston | mutter) DESIGN=$((CLIENT_W + 6))x$((CLIENT_H + 33)) ;;
 sway) DESIGN=${CLIENT_W}x$CLIENT_H ;;
 *) echo "unknown compositor $compositor" >&2; exit 2 ;;
 esac
@@ -35,7 +36,11 @@ sway_node() {
          "\(.type) \(.window_rect.width)x\(.window_rect.height)"'
 }
 
+# Each run's protocol log is kept, to be read when a test fails.
+runs=0
 start() {
+    runs=$((runs + 1))
+    [ ! -e "$WL_LOG" ] || mv "$WL_LOG" "$xs_dir/protocol-$((runs - 1)).txt"
     wl_start_app "$app"
     xs_poll 10 wl_main_objects "$CAPTION" || xs_die "no toplevel titled '$CAPTION' within 10 s"
     xs_poll 10 on_screen_at_design_size || xs_die "the window was never shown at $DESIGN"
@@ -73,9 +78,14 @@ edge_drag() {
     local from=$1 ex ey
     read -r w h x y <<<"$(wl_window_rect)"
     ex=$((x + w - 2))
-    [ "$compositor" = weston ] || ex=$((x + w + 1))
+    [ "$compositor" != sway ] || ex=$((x + w + 1))
     ey=$((y + h / 2))
-    xdotool mousemove "$ex" "$ey"
+    if [ "$compositor" = sway ]; then
+        xdotool mousemove "$ex" "$ey"
+    else
+        xs_poll 5 wl_pointer_enters "$ex" "$ey" "$(wl_log_lines)" ||
+            xs_log "# the program never heard of the pointer"
+    fi
     sleep 0.3
     xdotool mousedown 1
     sleep 0.2
@@ -94,8 +104,8 @@ edge_drag() {
     xs_check "after the drag the window is shown at its size" shown_at_design_size
 }
 
-# Qt's frame on weston always has a maximise button; weston ends a client that does not take the
-# maximised size, so the window takes it and gives it back on restore.
+# Qt's frame on weston and mutter always has a maximise button; weston ends a client that does
+# not take the maximised size, so the window takes it and gives it back on restore.
 maximise_and_restore() {
     local from offered
     read -r w h x y <<<"$(wl_window_rect)"
@@ -134,6 +144,8 @@ wait_box() {
     xs_poll 10 wl_toplevel_titled "$1" "$2" || xs_die "no box titled '$1' within 10 s"
     box=$(wl_toplevel_titled "$1" "$2")
     xs_ok "a box titled '$1' opens"
+    # Keys pressed before the box has the focus would still go to the window (mutter).
+    xs_poll 5 wl_keyboard_entered_since "$2" || xs_log "# the box never had the keyboard focus"
 }
 
 box_parented_to_window() {
@@ -143,7 +155,7 @@ box_parented_to_window() {
 # A box may be mapped a moment before it is painted, so read it until it says it all.
 box_says() {
     seen=
-    xs_poll 5 wl_box_says "$DESIGN" "$@" && return 0
+    xs_poll 10 wl_box_says "$main_rect" "$@" && return 0
     xs_log "# read off the screen: $(tr '\n' ' ' <<<"$seen")"
     return 1
 }
@@ -157,6 +169,7 @@ box() {
     local title=$1 from
     shift
     from=$(wl_log_lines)
+    main_rect=$(wl_window_rect)
     wl_keys "$@"
     wait_box "$title" "$from"
     xs_check "'$title' is parented to the window" xs_poll 3 box_parented_to_window "$from"
@@ -182,17 +195,10 @@ close_sent_since() { wl_log_has "$1" " xdg_toplevel@$wl_top.close()"; }
 
 box_still_open() { xs_app_alive && ! box_gone "$1"; }
 
-# Copies with Tab and Ctrl+C until a text arrives: buttons copy nothing.
-verdict_is() {
-    local copied=
-    for _ in 1 2 3 4 5 6 7; do
-        wl_keys Tab ctrl+c
-        sleep 0.2
-        copied=$(wl_clipboard) || copied=
-        [[ -z "$copied" || "$copied" =~ ^[0-9]*$ ]] || break
-    done
-    xs_log "# copied from the output field: '$copied'"
-    [ "$copied" = "$1" ]
+fields_are() {
+    xs_poll 3 a11y_fields_are "$1" && return 0
+    xs_log "# the fields read '$(a11y_fields)'"
+    return 1
 }
 
 ends_with_code_0() {
@@ -201,9 +207,86 @@ ends_with_code_0() {
     [ "$xs_exit_code" = 0 ]
 }
 
+# Physical keys under the German layout, as key codes: the dead circumflex and acute, digits, K.
+DEAD_CIRCUMFLEX=49
+DEAD_ACUTE=21
+KEY_2=11
+KEY_4=13
+KEY_6=15
+KEY_7=16
+KEY_K=45
+
+# Presses keys $3.. and waits until the fields read "$1" (number field|output field).
+row() {
+    local expected=$1 what=$2
+    shift 2
+    wl_keys "$@"
+    xs_check "$input: $what: '$expected'" fields_are "$expected"
+}
+
+use_engine() { xs_poll 5 a11y_ibus_engine_is "$1" || xs_die "ibus did not take the engine $1"; }
+
+box_opened_since() { wl_toplevel_titled Informationen "$1"; }
+
+# While a dead key is pending the compositor's keys go to the input method; a chord or an Enter
+# after it must still reach the window, and no composed character the field.
+dead_key_rows() {
+    local from
+    start
+    xs_poll 10 a11y_fields_are "0|" || xs_die "the fields cannot be read over AT-SPI: '$(a11y_fields)'"
+    row "0|" "dead circumflex, 2 (superscript two) is refused" $DEAD_CIRCUMFLEX $KEY_2
+    row "42|" "the 0 is still selected: 4 2 replace it" $KEY_4 $KEY_2
+    row "42|Die Zahl ist gerade." "dead circumflex, Alt+A evaluates" $DEAD_CIRCUMFLEX alt+a
+    row "|" "the field locked, dead circumflex, Alt+E clicks Erneut" $DEAD_CIRCUMFLEX alt+e
+    row "7|" "dead circumflex, Ctrl+A does nothing and the dead key is forgotten" \
+        $DEAD_CIRCUMFLEX ctrl+a $KEY_7
+    row "7|Die Zahl ist ungerade." "dead circumflex, Enter evaluates" $DEAD_CIRCUMFLEX Return
+    row "|" "Erneut" alt+e
+    row "42|Die Zahl ist gerade." "4 2, dead circumflex, Enter evaluates" \
+        $KEY_4 $KEY_2 $DEAD_CIRCUMFLEX Return
+    if [ "$input" = ibus ]; then
+        # A syllable being composed (shown, not yet committed) in the editable field: Alt+E
+        # clicks Erneut; Enter confirms it and evaluates.
+        row "7|" "Erneut, 7" alt+e $KEY_7
+        use_engine m17n:hi:itrans
+        row "|" "k (an unfinished syllable), Alt+E clicks Erneut" $KEY_K alt+e
+        use_engine xkb:de::deu
+        row "6|" "6" $KEY_6
+        use_engine m17n:hi:itrans
+        row "6|Die Zahl ist gerade." "k (an unfinished syllable), Enter evaluates" $KEY_K Return
+        use_engine xkb:de::deu
+    fi
+    from=$(wl_log_lines)
+    wl_keys $DEAD_ACUTE alt+i
+    if xs_poll 5 box_opened_since "$from"; then
+        xs_ok "$input: dead acute, Alt+I opens Informationen"
+        box=$(box_opened_since "$from")
+        xs_poll 5 wl_keyboard_entered_since "$from" || xs_log "# the box never had the focus"
+        wl_keys Return
+        xs_poll 5 box_gone "$from" || xs_die "Return did not dismiss Informationen"
+    else
+        xs_fail "$input: dead acute, Alt+I opens Informationen"
+    fi
+    wl_keys $DEAD_ACUTE alt+s
+    xs_check "$input: dead acute, Alt+S ends the program with exit code 0" ends_with_code_0
+    # Otherwise the next start would share the screen with it.
+    [ -z "$xs_app_pid" ] || { kill "$xs_app_pid" && wait "$xs_app_pid"; } 2>/dev/null || true
+    xs_app_pid=
+}
+
+no_invalid_window_geometry() {
+    local count
+    count=$(wl_mutter_complaints)
+    xs_log "# mutter's complaints about window geometries: $count"
+    [ "$count" -eq 0 ]
+}
+
 XS_SCREEN_W=1280
 XS_SCREEN_H=1024
 xs_start_x
+setxkbmap -layout de
+a11y_start_bus
+unset QT_IM_MODULE
 "wl_start_$compositor"
 start
 xs_shot started
@@ -213,7 +296,7 @@ if [ "$compositor" = sway ]; then
     xs_check "sway floats the window at its size" sway_floats_at_design_size
 fi
 edge_drag "$(wl_log_lines)"
-if [ "$compositor" = weston ]; then
+if [ "$compositor" != sway ]; then
     maximise_and_restore
 else
     sway_resize_command
@@ -222,9 +305,8 @@ fi
 # The whole job by keyboard; the "0" is selected at the start, so typing replaces it.
 xdotool type --delay 40 42
 wl_keys Return
-xs_check "42 is even" verdict_is "Die Zahl ist gerade."
-# From the output field, last in the tab order, Tab wraps round to the number field.
-wl_keys Tab alt+e
+xs_check "42 is even" fields_are "42|Die Zahl ist gerade."
+wl_keys alt+e
 xdotool type --delay 40 150
 BOX_SAYS=("Fehlerhafte Eingabe." "Bitte geben Sie einen Wert zwischen 0 und 100 ein.")
 box Fehler Return
@@ -242,4 +324,16 @@ if [ "$compositor" = sway ]; then
     xs_check "sway's close without a box ends the program with exit code 0" ends_with_code_0
 fi
 
+input="the toolkit's composing"
+dead_key_rows
+a11y_start_ibus xkb:de::deu || xs_die "ibus did not take the engine xkb:de::deu"
+input=ibus
+# Without DISPLAY the toolkit's ibus client is told where the daemon listens.
+IBUS_ADDRESS=$(ibus address)
+export QT_IM_MODULE=ibus IBUS_ADDRESS
+dead_key_rows
+
+if [ "$compositor" = mutter ]; then
+    xs_check "mutter found no invalid window geometry" no_invalid_window_geometry
+fi
 xs_finish

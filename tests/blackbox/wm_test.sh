@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The main window under one X11 window manager: a real drag of the frame's corner and the
-# keyboard resize leave its size as designed, maximising fills the work area where the manager
-# offers it and restoring gives the design back, minimising and restoring work, the outer frame
-# opens centred, the icon comes in every drawn size, and every pixel around the controls is the
-# window's colour after a message box has closed, also while the manager holds another size.
+# The main window under one X11 window manager: maximising straight after start fills the work
+# area where the manager offers it and restoring gives the design back, a real drag of the
+# frame's corner and the keyboard resize leave its size as designed, minimising and restoring
+# work, the outer frame opens centred, the icon comes in every drawn size, and every pixel
+# around the controls is the window's colour after a message box has closed, also while the
+# manager holds another size.
 # Usage: wm_test.sh WINDOW-MANAGER PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
@@ -119,15 +120,16 @@ frame_centred() {
     [ -n "$b" ] && ((${dx#-} <= 2 && ${dy#-} <= 2))
 }
 
-# Widths and heights of the images in _NET_WM_ICON, blank-separated.
+# Widths and heights of the images in _NET_WM_ICON of window $1 (default the main one),
+# blank-separated.
 icon_sizes() {
-    xprop -id "$win" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
+    xprop -id "${1:-$win}" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= *//' | tr -d ' ' | tr ',' '\n' |
         awk 'BEGIN { i = 1 } NR == i { w = $1 } NR == i + 1 { printf "%dx%d ", w, $1; i += 2 + w * $1 }'
 }
 
 offers_icon_sizes() {
     local sizes
-    sizes=$(icon_sizes)
+    sizes=$(icon_sizes "${1:-$win}")
     xs_log "# _NET_WM_ICON: $sizes"
     [ "$sizes" = "32x32 48x48 64x64 128x128 " ]
 }
@@ -227,15 +229,19 @@ taller_than_designed() {
     [ "$ch" -gt "$CLIENT_H" ]
 }
 
+grows_taller() { xs_poll 5 taller_than_designed || { report_size; return 1; }; }
+
 box_window=
 box_shown() { box_window=$(xs_find_managed_window "$BOX_CAPTION"); }
 
-# The information box opens with its frame centred (unless the manager tiles), closes with
-# Enter, and leaves nothing behind.
+# The information box opens with its frame centred (unless the manager tiles) and the program's
+# icon, closes with Enter, and leaves nothing behind.
 box_leaves_nothing_behind() {
     pointer_over_window
     xs_keys "$win" alt+i || return 1
     xs_poll 5 box_shown || { xs_log "# no box '$BOX_CAPTION'"; return 1; }
+    xs_check "the box offers the icon at 32, 48, 64 and 128 pixels ($1)" \
+        offers_icon_sizes "$box_window"
     if [ "$maximise" != tiled ]; then
         xs_check "the box's frame is centred on the screen ($1)" frame_centred "$box_window"
     fi
@@ -263,15 +269,17 @@ else
     xs_check "the outer frame opens centred on the screen" frame_centred "$win"
 fi
 colour=$(window_colour)
+# Maximising first, as a user may do it at once: no drag or other request has made the manager
+# look at the window again since it settled.
+case $maximise in
+fills) xs_check "maximising straight after start fills the work area, restoring gives the design" \
+    maximises_and_restores ;;
+none) xs_check "maximising is not offered, and a request keeps the size" no_maximise_keeps_size ;;
+esac
 xs_check "a drag of the frame's corner leaves the size" corner_drag_keeps_size
 if [ -n "$keyresize" ]; then
     xs_check "the keyboard resize ($keyresize) leaves the size" keyboard_resize_keeps_size
 fi
-case $maximise in
-fills) xs_check "maximising fills the work area and restoring gives the design" \
-    maximises_and_restores ;;
-none) xs_check "maximising is not offered, and a request keeps the size" no_maximise_keeps_size ;;
-esac
 if [ "$maximise" != tiled ]; then
     xs_check "minimising and restoring bring back the window" minimises_and_restores
 fi
@@ -279,7 +287,7 @@ xs_check "a closed box leaves every pixel round the controls painted" \
     box_leaves_nothing_behind "$(report_size | sed 's/^# now //')"
 if [ "$maximise" = fills ]; then
     wmctrl -i -r "$win" -b add,maximized_vert
-    xs_poll 5 taller_than_designed || report_size
+    xs_check "maximising vertically makes the window taller" grows_taller
     xs_check "maximised vertically only, a closed box leaves every pixel painted" \
         box_leaves_nothing_behind "vertically maximised"
     wmctrl -i -r "$win" -b remove,maximized_vert

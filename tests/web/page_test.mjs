@@ -392,24 +392,31 @@ const cases = [
 
   ['the geometry is the design\'s in CSS pixels, and pictures are crisp at 1, 1.5 and 2', async (t) => {
     for (const scale of [1, 1.5, 2]) {
-      await t.page.setViewport({ width: 640, height: 520, deviceScaleFactor: scale });
-      await t.page.reload();
-      await ready(t.page);
-      const rects = await layout(t);
+      // A page of its own for each: a page keeps the pictures it has loaded.
+      const page = await t.context.newPage();
+      page.on('console', (message) => {
+        if (message.type() === 'error') t.problems.push('console error: ' + message.text());
+      });
+      await page.setViewport({ width: 640, height: 520, deviceScaleFactor: scale });
+      await page.goto(t.origin + '/');
+      await ready(page);
+      const rects = await layout({ page });
       for (const [id, [x, y, w, h]] of Object.entries(Design)) {
         const [px, py] = Parents[id] ? Design[Parents[id]] : [0, 0];
         assert.deepEqual(rects[id].rect, [px + x, py + y, w, h], `${id} at ${scale}`);
       }
-      const pictures = await t.page.$$eval('button img', (images) =>
-        images.map((i) => [i.complete && i.naturalWidth > 0, i.currentSrc.includes('@2x')]));
-      for (const [loaded, double] of pictures) {
+      // The rendition drawn for the screen's pixels, never one scaled up.
+      const pictures = await page.$$eval('button img', (images) =>
+        images.map((i) => [i.complete && i.naturalWidth > 0, i.currentSrc]));
+      for (const [loaded, source] of pictures) {
         assert.ok(loaded);
-        assert.equal(double, scale > 1);
+        assert.match(source, new RegExp(`-${{ 1: 18, 1.5: 27, 2: 36 }[scale]}\\.png$`));
       }
-      const form = await t.page.$('#Form1');
+      const form = await page.$('#Form1');
       const shot = await form.screenshot({ path: shots ? path.join(shots, `page-at-${scale}.png`) : undefined });
       const { width, height } = pngSize(shot);
       assert.deepEqual([width, height], [Math.round(241 * scale), Math.round(378 * scale)]);
+      await page.close();
     }
   }],
 ];
@@ -432,6 +439,7 @@ function layout(t) {
         rect: [r.x - form.x, r.y - form.y, r.width, r.height].map((v) => Math.round(v * 100) / 100),
         // Without the blanks between elements, which the pre-written HTML has and a built one lacks.
         text: e.value ?? e.textContent.replace(/\s+/g, ''),
+        picture: e.querySelector(':scope > img')?.getAttribute('srcset'),
       };
     }
     return result;

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QStringList>
 #include <QTest>
 #include <cmath>
 #include <cstdlib>
@@ -126,32 +127,18 @@ std::optional<QPoint> FindPicture(const QImage& Image, const QImage& Picture, co
     return std::nullopt;
 }
 
-// A picture drawn at twice its size, brought to the device size of DesignSize pixels as a pixmap
-// would be (premultiplied, which also keeps QImage::scaled off the palette images it fails on).
-QImage DoubleSizePicture(const QString& Path, int DesignSize)
-{
-    const QImage Picture = QImage(Path).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int Size = Device(DesignSize);
-    return Picture.width() == Size
-        ? Picture
-        : Picture.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
-// The picture a button shows at this scale: the one drawn at design size at a scale of 1, and
-// above it the one drawn at twice the size.
+// The picture a button shows at this scale: the one drawn at the device size of DesignSize.
 QImage DevicePicture(const QString& Base, int DesignSize)
 {
-    if (Scale() == 1)
-        return QImage(Base + ".png");
-    return DoubleSizePicture(Base + "@2x.png", DesignSize);
+    return QImage(QString("%1-%2.png").arg(Base).arg(Device(DesignSize)));
 }
 
-// The shape of a picture, every pixel of it that is mostly opaque, in one colour; with an Offset,
-// only the edge that the shape moved down and right by Offset pixels shows beyond itself, within
-// the picture's square.
-QImage Silhouette(const QImage& Picture, const QColor& Colour, int Offset = 0)
+// The disabled form of a picture: its shape (every pixel mostly opaque) in Shadow over the same
+// shape in Light, moved down and right by one pixel per whole scale.
+QImage Embossed(const QImage& Picture, const QColor& Light, const QColor& Shadow)
 {
     const QImage Source = Picture.convertToFormat(QImage::Format_ARGB32);
+    const int Offset = int(Scale());
     auto Opaque = [&](int X, int Y) {
         return Source.rect().contains(X, Y) && qAlpha(Source.pixel(X, Y)) > 127;
     };
@@ -159,8 +146,10 @@ QImage Silhouette(const QImage& Picture, const QColor& Colour, int Offset = 0)
     Shape.fill(Qt::transparent);
     for (int Y = 0; Y < Shape.height(); ++Y)
         for (int X = 0; X < Shape.width(); ++X)
-            if (Offset == 0 ? Opaque(X, Y) : Opaque(X - Offset, Y - Offset) && !Opaque(X, Y))
-                Shape.setPixel(X, Y, Colour.rgb());
+            if (Opaque(X, Y))
+                Shape.setPixel(X, Y, Shadow.rgb());
+            else if (Opaque(X - Offset, Y - Offset))
+                Shape.setPixel(X, Y, Light.rgb());
     return Shape;
 }
 
@@ -235,8 +224,7 @@ private slots:
         QFETCH(QRect, Designed);
         QVERIFY(Window->findChild<TBitBtn*>(Button));
         const QImage Glyph = DevicePicture(Picture, 18);
-        // Above a scale of 1, a picture enlarged from the 18x18 one would match none of these
-        // pixels.
+        // A picture brought to this size from another rendition would match none of these pixels.
         const std::optional<QPoint> At = FindPicture(OnScreen(), Glyph, Device(Designed));
         QVERIFY2(At,
             qPrintable(QString("%1x%2 picture not within %3")
@@ -249,7 +237,7 @@ private slots:
     }
 
     // Disabled, the button shows its picture's shape in the shadow's grey where the coloured
-    // picture was, and, at a whole scale factor, its light edge one design pixel below right.
+    // picture was, over its light edge below right.
     void disabledAuswertenShowsItsPictureEmbossed()
     {
         auto* Button = Window->findChild<TBitBtn*>("BitBtnAuswerten");
@@ -269,36 +257,48 @@ private slots:
 
         QVERIFY2(!FindPicture(Disabled, Glyph, Area),
             "the disabled BitBtnAuswerten shows its picture in colour, as if it were enabled");
-        const std::optional<QPoint> ShapeAt =
-            FindPicture(Disabled, Silhouette(Glyph, Shadow), Area);
-        QVERIFY2(ShapeAt,
-            qPrintable(QString("the disabled BitBtnAuswerten shows no shape of its picture in %1 "
-                               "within %2")
-                           .arg(Shadow.name(), Where(Area))));
-        QCOMPARE(*ShapeAt, *Place);
-        if (const int Offset = int(Scale()); Offset == Scale()) {
-            const QImage Edge = Silhouette(Glyph, Light, Offset);
-            QVERIFY2(FindPicture(Disabled, Edge, QRect(*Place, Edge.size())),
-                qPrintable(QString("the disabled BitBtnAuswerten's picture has no light edge in %1 "
-                                   "below right: it is not embossed")
-                               .arg(Light.name())));
-        }
+        // Every pixel of the picture's square: the embossed picture's where it has one, and
+        // elsewhere neither of its colours but the button's face.
+        const QImage Expected = Embossed(Glyph, Light, Shadow);
+        QStringList Wrong;
+        for (int Y = 0; Y < Expected.height(); ++Y)
+            for (int X = 0; X < Expected.width(); ++X) {
+                const QPoint At = *Place + QPoint(X, Y);
+                const QRgb Shown = Disabled.pixel(At) & 0xffffff;
+                const bool Right = qAlpha(Expected.pixel(X, Y))
+                    ? Shown == (Expected.pixel(X, Y) & 0xffffff)
+                    : Shown != (Light.rgb() & 0xffffff) && Shown != (Shadow.rgb() & 0xffffff);
+                if (!Right)
+                    Wrong << QString("%1,%2").arg(X).arg(Y);
+            }
+        QVERIFY2(Wrong.isEmpty(),
+            qPrintable(QString("the disabled BitBtnAuswerten's picture is not embossed in %1 over "
+                               "%2 at %3 of its pixels: %4")
+                           .arg(Shadow.name(), Light.name())
+                           .arg(Wrong.size())
+                           .arg(Wrong.mid(0, 8).join(' '))));
     }
 
-    // The icon drawn for the scale: at 1 the 32x32 one, above it the one drawn at twice the size.
-    void windowManagerIsOfferedTheIconForTheScale()
+    // Every size drawn, as drawn, at every scale: the window manager scales the icon for where it
+    // shows it, not the toolkit for the screen. Every pixel counts, the partly transparent ones
+    // of the edges too, which a round trip through premultiplied pixels would change.
+    void windowManagerIsOfferedEveryIconAsDrawn()
     {
-        const QImage Expected(Scale() == 1 ? ":/icons/MAINICON.png" : ":/icons/MAINICON@2x.png");
+        const QString Renditions = QStringLiteral(ICON_RENDITIONS);
+        const QStringList Expected = {Renditions + "/MAINICON.png",
+            Renditions + "/hicolor/48x48/apps/zarvel.png",
+            Renditions + "/hicolor/64x64/apps/zarvel.png",
+            Renditions + "/hicolor/128x128/apps/zarvel.png"};
         const std::vector<QImage> Icons = OfferedIcons(*Window);
         QStringList Sizes;
-        bool Offered = false;
-        for (const QImage& Icon : Icons) {
+        for (const QImage& Icon : Icons)
             Sizes << QString("%1x%2").arg(Icon.width()).arg(Icon.height());
-            Offered = Offered ||
-                (Icon.size() == Expected.size() &&
-                    FindPicture(Icon, Expected, Icon.rect()) == QPoint(0, 0));
+        QCOMPARE(Sizes, QStringList({"32x32", "48x48", "64x64", "128x128"}));
+        for (qsizetype I = 0; I < Expected.size(); ++I) {
+            const QImage Drawn = QImage(Expected[I]).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!Drawn.isNull(), qPrintable(Expected[I]));
+            QVERIFY2(Icons[size_t(I)] == Drawn, qPrintable("differs from " + Expected[I]));
         }
-        QVERIFY2(Offered, qPrintable("offered: " + Sizes.join(", ")));
     }
 };
 

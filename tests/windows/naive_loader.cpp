@@ -1,5 +1,6 @@
 // The careless way to load a DLL by name: the program's own folder is searched first. The
-// planting test's control: beside this program, a planted DLL must be taken.
+// planting test's control: beside this program, each planted DLL named on the command line must
+// be taken. Exit code 0 when every one of them loaded.
 
 #ifndef UNICODE
 #define UNICODE
@@ -7,7 +8,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-int main()
+int main(int argc, char** argv)
 {
-    return LoadLibraryW(L"uxtheme.dll") ? 0 : 1;
+    int Failed = 0;
+    for (int I = 1; I < argc; ++I)
+        Failed += LoadLibraryA(argv[I]) ? 0 : 1;
+    return Failed;
 }

@@ -5,7 +5,7 @@
 //          coordinates) sizeable= minimizebox= maximizebox= maximized=
 //   ctl    top= key= class= id= text= x= y= w= h= (relative to the top window's client area)
 //          visible= enabled= readonly= default= focus= [sel=START,END for edit fields]
-//   screen w= h=
+//   screen w= h= shadow= light= (the system's button shadow and highlight colours, as RRGGBB)
 //
 // key names a control by its class and its place in reading order within its window (Edit1 is
 // the uppermost edit field). Texts are UTF-8 with backslash, tab, CR and LF escaped as \\ \t \r \n.
@@ -183,7 +183,11 @@ int wmain(int argc, wchar_t** argv)
         }
         PrintTop(top);
     }
-    std::printf(
-        "screen\tw=%d\th=%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    auto Rgb = [](int SystemColour) {
+        const COLORREF c = GetSysColor(SystemColour);
+        return unsigned(GetRValue(c)) << 16 | unsigned(GetGValue(c)) << 8 | GetBValue(c);
+    };
+    std::printf("screen\tw=%d\th=%d\tshadow=%06x\tlight=%06x\n", GetSystemMetrics(SM_CXSCREEN),
+        GetSystemMetrics(SM_CYSCREEN), Rgb(COLOR_BTNSHADOW), Rgb(COLOR_BTNHIGHLIGHT));
     return 0;
 }

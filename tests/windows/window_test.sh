@@ -179,6 +179,11 @@ read_main || xs_die "the probe cannot read the main window"
 screen=$(ws_probe "$CAPTION" | grep '^screen')
 client="$(ws_field "$top" w)x$(ws_field "$top" h)"
 xs_check "client area 241x378 (is $client)" [ "$client" = 241x378 ]
+# The icon wine hands the window manager is the class's, MAINICON loaded by name.
+xprop -id "$main" -notype 32c _NET_WM_ICON >"$xs_dir/icon.txt" 2>&1 || true
+offered=$(python3 "$(dirname "$0")/picture_check.py" icon "$xs_dir/icon.txt" \
+    "$(dirname "$0")/../../res/icons/MAINICON.png") && shows_icon=1 || shows_icon=0
+xs_check "the window shows the program's 32x32 icon (offered: $offered)" [ "$shows_icon" = 1 ]
 centred() {
     local dx dy
     dx=$((2 * $(ws_field "$top" x) + $(ws_field "$top" w) - $(ws_field "$screen" w)))

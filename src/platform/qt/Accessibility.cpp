@@ -4,10 +4,10 @@
 #include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QDialog>
-#include <QKeySequence>
 
 #include "platform/Buttons.h"
 #include "platform/Forms.h"
+#include "platform/ScreenReader.h"
 
 namespace {
 
@@ -57,11 +57,7 @@ private:
 
     QString Shortcut() const
     {
-        const char32_t Key = Button()->AccessKey();
-        if (Key == 0)
-            return {};
-        return QKeySequence(QKeyCombination(Qt::AltModifier, Qt::Key(Key)))
-            .toString(QKeySequence::NativeText);
+        return QString::fromStdString(AccessKeyShortcut(Button()->Caption()));
     }
 };
 

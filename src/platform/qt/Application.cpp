@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -15,6 +14,7 @@
 #include "platform/Keyboard.h"
 #include "platform/StartupFailure.h"
 #include "platform/WaylandWindow.h"
+#include "platform/WindowFrame.h"
 
 namespace {
 
@@ -142,12 +142,7 @@ void TApplication::Initialize()
     QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
     // A Wayland compositor matches the window to its desktop entry (and that entry's icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
-    // Every size drawn, so that the window manager, task switchers and docks need not scale.
-    QIcon Icon;
-    Icon.addFile(QStringLiteral(":/icons/MAINICON.png"), QSize(32, 32));
-    for (int Size : {48, 64, 128})
-        Icon.addFile(QStringLiteral(":/icons/MAINICON-%1.png").arg(Size), QSize(Size, Size));
-    QApplication::setWindowIcon(Icon);
+    QApplication::setWindowIcon(MainIcon());
     LoadToolkitTranslation();
     KeyRouter = std::make_unique<TKeyRouter>();
     qApp->installEventFilter(KeyRouter.get());

@@ -42,6 +42,31 @@ add_library(zarvel_window STATIC
   uZarvel.cpp uZarvel.h ${design_header} ${PROJECT_SOURCE_DIR}/res/zarvel.qrc)
 set_target_properties(zarvel_window PROPERTIES AUTORCC ON AUTOUIC OFF AUTOMOC OFF)
 target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
+
+# The window icon at every drawn size as the window manager takes it, made from the renditions at
+# build time and stored uncompressed: no picture is decoded or unpacked for it at start.
+find_program(IMAGEMAGICK_CONVERT convert REQUIRED)
+set(icon_renditions
+  ${PROJECT_SOURCE_DIR}/res/icons/MAINICON.png
+  ${PROJECT_SOURCE_DIR}/res/icons/hicolor/48x48/apps/zarvel.png
+  ${PROJECT_SOURCE_DIR}/res/icons/hicolor/64x64/apps/zarvel.png
+  ${PROJECT_SOURCE_DIR}/res/icons/hicolor/128x128/apps/zarvel.png)
+set(icon_pixels ${CMAKE_CURRENT_BINARY_DIR}/icons/MAINICON.argb)
+string(REGEX REPLACE "_ENDIAN$" "" icon_byte_order "${CMAKE_CXX_BYTE_ORDER}")
+string(TOLOWER "${icon_byte_order}" icon_byte_order)
+add_custom_command(
+  OUTPUT ${icon_pixels}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/iconpixels.py
+          --convert ${IMAGEMAGICK_CONVERT} --byte-order ${icon_byte_order} ${icon_pixels}
+          ${icon_renditions}
+  DEPENDS ${PROJECT_SOURCE_DIR}/scripts/iconpixels.py ${icon_renditions}
+  COMMENT "Converting the window icon's renditions to pixels"
+  VERBATIM)
+qt_add_resources(zarvel_window icon_pixels PREFIX / BASE ${CMAKE_CURRENT_BINARY_DIR}
+  FILES ${icon_pixels} OPTIONS --no-compress OUTPUT_TARGETS icon_pixels_targets)
+foreach(target IN LISTS icon_pixels_targets)
+  target_link_libraries(${target} PRIVATE zarvel_warnings)
+endforeach()
 target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
 
 qt_add_executable(pZarvel pZarvel.cpp)

@@ -6,52 +6,59 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <cstddef>
+#include <functional>
 
 #include "platform/Forms.h"
+#include "platform/Glyphs.h"
 #include "platform/Text.h"
 
 namespace {
 
-// Above a device pixel ratio of 1 the picture is made from the one drawn at twice the size, brought
-// to the exact device size: the toolkit would take the 18x18 one for any ratio below 2 and enlarge
-// it, blurred.
-QPixmap LoadGlyph(const QString& Picture, qreal Ratio)
+TGlyphPixels PixelsOf(const QImage& Image)
 {
-    if (Ratio <= 1)
-        return QPixmap(Picture);
-    QString Large = Picture;
-    Large.insert(Large.lastIndexOf(u'.'), QLatin1String("@2x"));
-    QPixmap Glyph(Large);
-    const int Size = qRound(GlyphSize * Ratio);
-    if (!Glyph.isNull() && Glyph.width() != Size)
-        Glyph = Glyph.scaled(Size, Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    Glyph.setDevicePixelRatio(Ratio);
-    return Glyph;
+    const QImage Source = Image.convertToFormat(QImage::Format_ARGB32);
+    TGlyphPixels Picture {Source.width(), Source.height(), {}};
+    Picture.Pixels.reserve(std::size_t(Source.width()) * Source.height());
+    for (int Y = 0; Y < Source.height(); ++Y) {
+        const auto* Row = reinterpret_cast<const QRgb*>(Source.constScanLine(Y));
+        Picture.Pixels.insert(Picture.Pixels.end(), Row, Row + Source.width());
+    }
+    return Picture;
 }
 
-// The disabled form of a picture: its silhouette embossed, light below right, shadow on top.
-QPixmap Embossed(const QPixmap& Glyph, const QPalette& Palette)
+QPixmap PixmapOf(const TGlyphPixels& Picture, qreal Ratio)
 {
-    const QImage Source = Glyph.toImage().convertToFormat(QImage::Format_ARGB32);
-    auto Silhouette = [&](QColor Colour) {
-        QImage Image(Source.size(), QImage::Format_ARGB32);
-        for (int Y = 0; Y < Source.height(); ++Y)
-            for (int X = 0; X < Source.width(); ++X) {
-                Colour.setAlpha(qAlpha(Source.pixel(X, Y)) > 127 ? 255 : 0);
-                Image.setPixel(X, Y, Colour.rgba());
-            }
-        return Image;
-    };
-    const qreal Ratio = Glyph.devicePixelRatio();
-    QImage Result(Source.size(), QImage::Format_ARGB32);
-    Result.fill(Qt::transparent);
-    QPainter Painter(&Result);
-    Painter.drawImage(QPointF(Ratio, Ratio), Silhouette(Palette.color(QPalette::Light)));
-    Painter.drawImage(QPointF(0, 0), Silhouette(Palette.color(QPalette::Dark)));
-    Painter.end();
-    QPixmap Pixmap = QPixmap::fromImage(Result);
+    const QImage Image(reinterpret_cast<const uchar*>(Picture.Pixels.data()), Picture.Width,
+        Picture.Height, qsizetype(Picture.Width) * 4, QImage::Format_ARGB32);
+    QPixmap Pixmap = QPixmap::fromImage(Image.copy());
     Pixmap.setDevicePixelRatio(Ratio);
     return Pixmap;
+}
+
+// The picture at its size in device pixels, from the rendition drawn at that size where there is
+// one: enlarged by the toolkit, the 18 pixel one would blur.
+QPixmap LoadGlyph(const char* Picture, qreal Ratio)
+{
+    const int Pixels = GlyphPixels(Ratio);
+    const QImage Rendition(QStringLiteral(":/bitbtn/%1-%2.png")
+                               .arg(QLatin1String(Picture))
+                               .arg(GlyphRendition(Pixels)));
+    if (Rendition.isNull())
+        return {};
+    if (Rendition.width() == Pixels) {
+        QPixmap Glyph = QPixmap::fromImage(Rendition);
+        Glyph.setDevicePixelRatio(Ratio);
+        return Glyph;
+    }
+    return PixmapOf(Resampled(PixelsOf(Rendition), Pixels), Ratio);
+}
+
+QPixmap DisabledGlyph(const QPixmap& Glyph, const QPalette& Palette)
+{
+    return PixmapOf(Embossed(PixelsOf(Glyph.toImage()), Palette.color(QPalette::Light).rgba(),
+                        Palette.color(QPalette::Dark).rgba()),
+        Glyph.devicePixelRatio());
 }
 
 } // namespace
@@ -95,20 +102,16 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    const int HelpContext = InheritedHelpContext();
-    switch (ClickAction(FKind, HelpContext)) {
-    case TClickAction::CloseForm:
-        if (auto* Form = qobject_cast<TForm*>(window()))
-            Form->Close();
-        break;
-    case TClickAction::ShowHelp:
-        Application->HelpContext(HelpContext);
-        break;
-    case TClickAction::RunHandler:
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
-        break;
-    }
+    std::function<void()> Handler;
+    if (OnClick)
+        Handler = [this] { OnClick(this); };
+    PerformClick(
+        FKind, InheritedHelpContext(),
+        [this] {
+            if (auto* Form = qobject_cast<TForm*>(window()))
+                Form->Close();
+        },
+        Handler);
 }
 
 int TBitBtn::InheritedHelpContext() const
@@ -123,8 +126,7 @@ void TBitBtn::LoadPictures()
 {
     FGlyph = QPixmap();
     if (const char* Picture = KindInfo(FKind).Picture)
-        FGlyph = LoadGlyph(
-            QStringLiteral(":/bitbtn/%1.png").arg(QLatin1String(Picture)), devicePixelRatioF());
+        FGlyph = LoadGlyph(Picture, devicePixelRatioF());
     // Embossed when first painted disabled: most buttons never are, and start-up is spared it.
     FDisabledGlyph = QPixmap();
     update();
@@ -149,7 +151,7 @@ void TBitBtn::paintEvent(QPaintEvent*)
         ButtonFace(width(), height(), Text.width(), Text.height(), !FGlyph.isNull(), isDown(), {});
     if (!FGlyph.isNull()) {
         if (!Enabled && FDisabledGlyph.isNull())
-            FDisabledGlyph = Embossed(FGlyph, palette());
+            FDisabledGlyph = DisabledGlyph(FGlyph, palette());
         Painter.drawPixmap(Face.Glyph.Left, Face.Glyph.Top, Enabled ? FGlyph : FDisabledGlyph);
     }
     const QRect TextRect(

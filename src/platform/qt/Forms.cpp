@@ -32,6 +32,11 @@ constexpr int ToolkitPixelsPerInch = 96;
 // How long a window manager may take to show what it offers for a window given a fixed size.
 constexpr int FixedSizeSettleMs = 500;
 
+QRect ScreenArea(const QWidget& Window)
+{
+    return (Window.screen() ? Window.screen() : QGuiApplication::primaryScreen())->geometry();
+}
+
 } // namespace
 
 TForm::TForm(QWidget* Parent)
@@ -182,6 +187,8 @@ bool TForm::event(QEvent* Event)
 void TForm::setVisible(bool Visible)
 {
     if (Visible && !FPositioned) {
+        if (FPosition == poScreenCenter)
+            PlaceCentred(*this, ScreenArea(*this));
         OfferIcons(*this);
         if (FBorderStyle == bsSingle)
             PrepareSingleBorder();
@@ -211,14 +218,14 @@ void TForm::AdaptSizeHints()
         return;
     if (!FSizeFixed && !FSizeFixTried && Offered.Resize) {
         FSizeFixed = FSizeFixTried = true;
-        setMaximumSize(FDesignSize);
+        SetMaximumClientSize(*this, FDesignSize);
         QTimer::singleShot(FixedSizeSettleMs, this, [this] {
             FSizeFixSettled = true;
             AdaptSizeHints();
         });
     } else if (FSizeFixed && Offered.Maximize && (FSizeFixSettled || !Offered.Resize)) {
         FSizeFixed = false;
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        SetMaximumClientSize(*this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     }
 }
 
@@ -251,7 +258,7 @@ void TForm::KeepDesignSize()
 
 void TForm::MoveToScreenCentre()
 {
-    MoveFrameToCentre(*this, (screen() ? screen() : QGuiApplication::primaryScreen())->geometry());
+    MoveFrameToCentre(*this, ScreenArea(*this));
 }
 
 void TForm::closeEvent(QCloseEvent* Event)

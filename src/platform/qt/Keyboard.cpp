@@ -3,12 +3,16 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <vector>
 #include <xcb/xcb.h>
 
 #include "platform/StdCtrls.h"
+#include "platform/WaylandWindow.h"
 
 namespace {
 
@@ -121,11 +125,176 @@ private:
     int FPending = 0;
 };
 
+bool IsModifierKey(int Key)
+{
+    return (Key >= Qt::Key_Shift && Key <= Qt::Key_ScrollLock) || Key == Qt::Key_AltGr ||
+        Key == Qt::Key_Super_L || Key == Qt::Key_Super_R || Key == Qt::Key_Hyper_L ||
+        Key == Qt::Key_Hyper_R;
+}
+
+bool IsDeadOrComposeKey(int Key)
+{
+    return (Key >= Qt::Key_Dead_Grave && Key <= Qt::Key_Dead_Longsolidusoverlay) ||
+        Key == Qt::Key_Multi_key;
+}
+
+bool IsEnterKey(int Key)
+{
+    return Key == Qt::Key_Return || Key == Qt::Key_Enter;
+}
+
+// On Wayland the keys of a composition never arrive as presses: while a dead key or Compose is
+// pending, the toolkit's input method takes every press (the chord's modifier too) and leaves
+// only the releases and its commit. So the composition is noticed afterwards, by releases whose
+// press never came, and a chord or an Enter that it swallowed is delivered on its release: the
+// input method forgets the composition, and the window gets the press it missed.
+class TWaylandCompositionGuard : public QObject {
+public:
+    bool eventFilter(QObject* Receiver, QEvent* Event) override
+    {
+        // Each key comes once to its window; the window's controls get it again, and their
+        // parents each time a control passes it on.
+        switch (Event->type()) {
+        case QEvent::KeyPress:
+            if (Receiver->isWindowType())
+                KeyPress(*static_cast<QKeyEvent*>(Event));
+            return false;
+        case QEvent::KeyRelease:
+            if (Receiver->isWindowType())
+                KeyRelease(*static_cast<QKeyEvent*>(Event));
+            return false;
+        case QEvent::InputMethod:
+            return InputMethod(Receiver, *static_cast<QInputMethodEvent*>(Event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static int Identity(const QKeyEvent& Event)
+    {
+        return Event.nativeScanCode() != 0 ? int(Event.nativeScanCode()) : Event.key();
+    }
+
+    static constexpr Qt::KeyboardModifiers ChordModifiers = Qt::AltModifier | Qt::ControlModifier;
+
+    // While the input method commits, the toolkit's own record of the modifiers lags behind.
+    static Qt::KeyboardModifiers Held(const QKeyEvent* Event)
+    {
+        return QGuiApplication::queryKeyboardModifiers() |
+            (Event ? Event->modifiers() : Qt::NoModifier);
+    }
+
+    static Qt::KeyboardModifiers ModifierOf(int Key)
+    {
+        switch (Key) {
+        case Qt::Key_Alt:
+            return Qt::AltModifier;
+        case Qt::Key_Control:
+            return Qt::ControlModifier;
+        case Qt::Key_Shift:
+            return Qt::ShiftModifier;
+        default:
+            return Qt::NoModifier;
+        }
+    }
+
+    void Forget()
+    {
+        FPending = FCommitted = false;
+        FHeld = Qt::NoModifier;
+    }
+
+    void KeyPress(const QKeyEvent& Event)
+    {
+        if (Event.isAutoRepeat())
+            return;
+        FPressed.insert(Identity(Event));
+        if (IsModifierKey(Event.key()))
+            return;
+        // A key the input method lets through has ended the composition, or leaves it pending
+        // (ibus), where it would take the next key.
+        if (FPending && ((Held(&Event) & ChordModifiers) || IsEnterKey(Event.key())))
+            QGuiApplication::inputMethod()->reset();
+        Forget();
+    }
+
+    void KeyRelease(const QKeyEvent& Event)
+    {
+        if (Event.isAutoRepeat() || FPressed.erase(Identity(Event)) > 0)
+            return;
+        if (IsModifierKey(Event.key())) {
+            // Its press went to the input method: it was held for the key that follows, which
+            // may be let go after it.
+            if (FPending)
+                FHeld |= ModifierOf(Event.key());
+            return;
+        }
+        if (IsDeadOrComposeKey(Event.key())) {
+            Forget();
+            FPending = true;
+            return;
+        }
+        if (!FPending)
+            return;
+        const Qt::KeyboardModifiers Modifiers = FHeld | Held(&Event);
+        if ((Modifiers & ChordModifiers) || IsEnterKey(Event.key())) {
+            Forget();
+            QGuiApplication::inputMethod()->reset();
+            DeliverPress(Event, Modifiers);
+        } else if (FCommitted) {
+            // The last key of the sequence: its character has been committed.
+            Forget();
+        }
+    }
+
+    bool InputMethod(QObject* Receiver, const QInputMethodEvent& Event)
+    {
+        if (!Event.preeditString().isEmpty())
+            FPending = true;
+        if (Event.commitString().isEmpty())
+            return false;
+        FCommitted = true;
+        // The character a chord's letter composed: the chord is delivered on its release.
+        const Qt::KeyboardModifiers Chord = Held(nullptr) & ChordModifiers;
+        FHeld |= Chord;
+        if (!FPending || !Chord)
+            return false;
+        // Instead, the unfinished text ends without it.
+        QInputMethodEvent Ended;
+        QCoreApplication::sendEvent(Receiver, &Ended);
+        return true;
+    }
+
+    void DeliverPress(const QKeyEvent& Release, Qt::KeyboardModifiers Modifiers)
+    {
+        QWidget* Target = QApplication::focusWidget();
+        if (!Target)
+            Target = QApplication::activeWindow();
+        if (!Target)
+            return;
+        QKeyEvent Press(QEvent::KeyPress, Release.key(), Modifiers, Release.nativeScanCode(),
+            Release.nativeVirtualKey(), Release.nativeModifiers(), Release.text());
+        QCoreApplication::sendEvent(Target, &Press);
+    }
+
+    // The keys whose press came through, by their scan code.
+    std::set<int> FPressed;
+    bool FPending = false;
+    // Whether the pending composition has committed its character.
+    bool FCommitted = false;
+    // The modifiers held for the composition's last key, whose presses went to the input method.
+    Qt::KeyboardModifiers FHeld;
+};
+
 } // namespace
 
 void GuardKeysAgainstComposition()
 {
     static TCompositionGuard Guard;
+    static TWaylandCompositionGuard WaylandGuard;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         qApp->installNativeEventFilter(&Guard);
+    else if (IsWayland())
+        qApp->installEventFilter(&WaylandGuard);
 }

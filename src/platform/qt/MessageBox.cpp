@@ -84,6 +84,7 @@ void ShowNativeMessageBox(const TMessageBox& Message)
 
     Box.adjustSize();
     HoldSizeOnWayland(Box);
+    OfferIcons(Box);
     MoveFrameToCentre(Box, Screen);
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Box.exec();

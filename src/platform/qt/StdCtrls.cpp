@@ -10,6 +10,7 @@
 #include "platform/Accessibility.h"
 #include "platform/KeyStroke.h"
 #include "platform/Keys.h"
+#include "platform/ScreenReader.h"
 
 TLabel::TLabel(QWidget* Parent)
     : TDesigned(Parent)
@@ -68,11 +69,9 @@ void TEdit::SetText(const std::string& Text)
     // New text ends a composition: what was being composed belonged to the old one.
     CancelComposing();
     const QString New = QString::fromStdString(Text);
-    // A read-only field shows what the program has to say; said away from the focus, it would
-    // go unheard by a screen reader.
-    const bool Unheard = isReadOnly() && !hasFocus() && !New.isEmpty() && New != text();
+    const bool Announced = AnnouncesChange(isReadOnly(), hasFocus(), text().toStdString(), Text);
     setText(New);
-    if (Unheard)
+    if (Announced)
         Announce(*this, New);
 }
 

@@ -27,8 +27,13 @@ public:
             FSize = FWindow.size();
             const QWindow* Handle = FWindow.windowHandle();
             FTakesMaximised = Handle && !Handle->frameMargins().isNull();
+            // Not before this paint's buffer is on the surface: the toolkit commits new size
+            // hints at once, and a commit without a buffer would leave the window geometry it
+            // has just set uncovered, which a compositor may end the client for (mutter).
             if (FTakesMaximised)
-                FWindow.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                QMetaObject::invokeMethod(
+                    this, [this] { FWindow.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); },
+                    Qt::QueuedConnection);
         } else if (Event->type() == QEvent::Resize && FTakesMaximised && FWindow.size() != FSize &&
             !(FWindow.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             // At once, not later: the toolkit then commits the window at this size, and the size

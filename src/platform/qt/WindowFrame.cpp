@@ -1,5 +1,6 @@
 #include "platform/WindowFrame.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QResource>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
@@ -57,18 +59,39 @@ xcb_connection_t* Connection()
     return X11 ? X11->connection() : nullptr;
 }
 
+xcb_intern_atom_cookie_t InternAtom(xcb_connection_t* C, const char* Name)
+{
+    return xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* C, xcb_intern_atom_cookie_t Cookie)
+{
+    const TReply<xcb_intern_atom_reply_t> Reply(
+        xcb_intern_atom_reply(C, Cookie, nullptr), &std::free);
+    return Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The atoms this file uses are asked for together the first time one is needed: one round trip
+// to the server as the window is shown rather than one for each.
+constexpr const char* UsedAtoms[] = {"_MOTIF_WM_HINTS", "_NET_WM_ICON", "_NET_SUPPORTING_WM_CHECK",
+    "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS",
+    "_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+    "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_FULLSCREEN"};
+
 xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
 {
     static std::map<std::string, xcb_atom_t> Known;
+    if (Known.empty()) {
+        std::vector<xcb_intern_atom_cookie_t> Cookies;
+        for (const char* Used : UsedAtoms)
+            Cookies.push_back(InternAtom(C, Used));
+        for (size_t I = 0; I < Cookies.size(); ++I)
+            Known.emplace(UsedAtoms[I], AtomOf(C, Cookies[I]));
+    }
     if (const auto Found = Known.find(Name); Found != Known.end())
         return Found->second;
-    const TReply<xcb_intern_atom_reply_t> Reply(
-        xcb_intern_atom_reply(
-            C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr),
-        &std::free);
-    const xcb_atom_t Result = Reply ? Reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    Known.emplace(Name, Result);
-    return Result;
+    return Known.emplace(Name, AtomOf(C, InternAtom(C, Name))).first->second;
 }
 
 // The window's native window, created if need be. Not by winId(), which would make every child
@@ -99,6 +122,10 @@ std::vector<uint32_t> Property(
 
 xcb_window_t Root(xcb_connection_t* C, xcb_window_t Window)
 {
+    // A display of one screen, as nearly every one is, has a single root: no need to ask.
+    const xcb_setup_t* Setup = xcb_get_setup(C);
+    if (xcb_setup_roots_length(Setup) == 1)
+        return xcb_setup_roots_iterator(Setup).data->root;
     const TReply<xcb_get_geometry_reply_t> Reply(
         xcb_get_geometry_reply(C, xcb_get_geometry(C, Window), nullptr), &std::free);
     return Reply ? Reply->root : xcb_window_t(XCB_WINDOW_NONE);
@@ -188,6 +215,22 @@ private:
     QRect FArea;
 };
 
+// The program's icon at every size drawn, as the window manager takes it (_NET_WM_ICON: for each
+// size its width, its height and its pixels as 32-bit ARGB, not premultiplied, in the machine's
+// byte order), made at build time so that no picture is decoded at start. Stored uncompressed, it
+// stays where the program was loaded for as long as it runs, and is used there.
+const QByteArray& MainIconPixels()
+{
+    static const QByteArray Pixels = [] {
+        const QResource Resource(QStringLiteral(":/icons/MAINICON.argb"));
+        if (Resource.compressionAlgorithm() != QResource::NoCompression)
+            return Resource.uncompressedData();
+        return QByteArray::fromRawData(
+            reinterpret_cast<const char*>(Resource.data()), qsizetype(Resource.size()));
+    }();
+    return Pixels;
+}
+
 } // namespace
 
 void ShowSingleBorder(QWidget& Window)
@@ -202,6 +245,13 @@ void ShowSingleBorder(QWidget& Window)
         DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize, 0, 0};
     const xcb_atom_t Motif = Atom(C, "_MOTIF_WM_HINTS");
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Motif, Motif, 32, 5, &Hints);
+}
+
+void PlaceCentred(QWidget& Window, const QRect& Area)
+{
+    // A geometry, unlike a position, is the client area's.
+    if (Connection() && !Window.testAttribute(Qt::WA_WState_Created))
+        Window.setGeometry(QRect(CentredClient(Window.size(), QMargins(), Area), Window.size()));
 }
 
 void MoveFrameToCentre(QWidget& Window, const QRect& Area)
@@ -221,26 +271,36 @@ void MoveFrameToCentre(QWidget& Window, const QRect& Area)
 void OfferIcons(QWidget& Window)
 {
     xcb_connection_t* C = Connection();
-    if (!C)
-        return;
-    const QIcon Icon = Window.windowIcon();
-    std::vector<uint32_t> Data;
-    for (const QSize& Size : Icon.availableSizes()) {
-        const QImage Image =
-            Icon.pixmap(Size, 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
-        if (Image.size() != Size)
-            continue;
-        Data.push_back(uint32_t(Size.width()));
-        Data.push_back(uint32_t(Size.height()));
-        for (int Y = 0; Y < Image.height(); ++Y) {
-            const auto* Line = reinterpret_cast<const uint32_t*>(Image.constScanLine(Y));
-            Data.insert(Data.end(), Line, Line + Image.width());
-        }
-    }
-    if (Data.empty())
+    const QByteArray& Icons = MainIconPixels();
+    if (!C || Icons.isEmpty())
         return;
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Atom(C, "_NET_WM_ICON"),
-        XCB_ATOM_CARDINAL, 32, uint32_t(Data.size()), Data.data());
+        XCB_ATOM_CARDINAL, 32, uint32_t(Icons.size() / 4), Icons.constData());
+}
+
+QIcon MainIcon()
+{
+    const QByteArray& Icons = MainIconPixels();
+    constexpr qsizetype HeaderBytes = 2 * qsizetype(sizeof(uint32_t));
+    if (Icons.size() < HeaderBytes)
+        return {};
+    uint32_t Size[2];
+    std::memcpy(Size, Icons.constData(), HeaderBytes);
+    const auto* Pixels = reinterpret_cast<const uchar*>(Icons.constData() + HeaderBytes);
+    const auto [Width, Height] = Size;
+    if (Width == 0 || Height == 0 || Width > 1024 || Height > 1024 ||
+        Icons.size() - HeaderBytes < qsizetype(Width) * Height * 4)
+        return {};
+    // Kept in the format the window manager takes, the pixmap needs no conversion when the
+    // toolkit offers it.
+    QImage Image;
+    if (reinterpret_cast<quintptr>(Pixels) % alignof(uint32_t) == 0) {
+        Image = QImage(Pixels, int(Width), int(Height), QImage::Format_ARGB32);
+    } else {
+        Image = QImage(int(Width), int(Height), QImage::Format_ARGB32);
+        std::memcpy(Image.bits(), Pixels, size_t(Image.sizeInBytes()));
+    }
+    return QIcon(QPixmap::fromImage(std::move(Image), Qt::NoFormatConversion));
 }
 
 TOfferedActions OfferedActions(const QWidget& Window)
@@ -293,6 +353,13 @@ void RequestClientSize(QWidget& Window, const QSize& Size)
     const uint32_t Values[] = {uint32_t(Size.width()), uint32_t(Size.height())};
     xcb_configure_window(C, Id(Window), XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, Values);
     xcb_flush(C);
+}
+
+void SetMaximumClientSize(QWidget& Window, const QSize& Size)
+{
+    Window.setMaximumSize(Size);
+    if (xcb_connection_t* C = Connection())
+        xcb_flush(C);
 }
 
 TWindowManagerWatch::TWindowManagerWatch(const QWidget& Window, std::function<void()> OnChange)

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <functional>
 
+class QIcon;
 class QRect;
 class QSize;
 class QWidget;
@@ -14,13 +15,24 @@ class QWidget;
 // moving, minimising, maximising and closing stay. Call before the window is shown.
 void ShowSingleBorder(QWidget& Window);
 
+// Places a window whose native window is not made yet as if it had no frame, centred on Area, so
+// that it is made there. Moved once it exists, it would be configured a second time, and the
+// toolkit would ask the server for its frame again; without a window manager it stays there.
+void PlaceCentred(QWidget& Window, const QRect& Area);
+
 // Moves a window that is not shown yet so that its outer frame, as the window manager will draw
 // it, is centred on Area.
 void MoveFrameToCentre(QWidget& Window, const QRect& Area);
 
-// Offers the window manager every drawn size of the window's icon, pixel for pixel: the toolkit
-// would scale them by the screen's scale factor.
+// Offers the window manager every drawn size of the program's icon (MAINICON), pixel for pixel
+// as drawn at every scale factor, so that neither it nor task switchers and docks need scale.
+// Call before the window is shown.
 void OfferIcons(QWidget& Window);
+
+// The program's icon for the toolkit (on every platform), at the size drawn for the design only.
+// The toolkit offers the window manager the icon itself as it makes a window, converting every
+// size twice over, and OfferIcons replaces that offer with every size before the window is shown.
+QIcon MainIcon();
 
 struct TOfferedActions {
     bool Known = false;
@@ -41,6 +53,11 @@ bool PointerButtonDown(const QWidget& Window);
 // Asks for another client size and nothing else: the toolkit takes the new size from the window
 // manager's answer, so what it paints always matches what the window manager gave.
 void RequestClientSize(QWidget& Window, const QSize& Size);
+
+// Sets the largest client size the window manager may give the window, and sends it at once: the
+// toolkit leaves a change of the size hints in its output buffer until it sends something else,
+// which for an idle window can be seconds later.
+void SetMaximumClientSize(QWidget& Window, const QSize& Size);
 
 // Calls OnChange whenever the window manager changes the window's state or what it offers for it.
 class TWindowManagerWatch : public QAbstractNativeEventFilter {

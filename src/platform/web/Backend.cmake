@@ -40,7 +40,8 @@ add_custom_command(
   COMMENT "Writing the page with the window's form from uZarvel.ui"
   VERBATIM)
 
-# The stylesheet, the boxes' icons, the buttons' pictures (at 1x and 2x) and the program's icon.
+# The stylesheet, the boxes' icons, the buttons' pictures (every rendition, platform/Glyphs.h) and
+# the program's icon.
 set(site_files)
 foreach(pair
     "${web}/platform.css|platform.css"
@@ -55,12 +56,12 @@ foreach(pair
   list(APPEND site_files ${ZARVEL_SITE}/${to})
 endforeach()
 foreach(kind bkOK bkRetry bkHelp bkClose)
-  foreach(suffix "" "@2x")
-    set(from ${PROJECT_SOURCE_DIR}/res/bitbtn/${kind}${suffix}.png)
-    add_custom_command(OUTPUT ${ZARVEL_SITE}/bitbtn/${kind}${suffix}.png
-      COMMAND ${CMAKE_COMMAND} -E copy ${from} ${ZARVEL_SITE}/bitbtn/${kind}${suffix}.png
-      DEPENDS ${from} VERBATIM)
-    list(APPEND site_files ${ZARVEL_SITE}/bitbtn/${kind}${suffix}.png)
+  foreach(size 18 23 27 32 36)
+    set(picture bitbtn/${kind}-${size}.png)
+    add_custom_command(OUTPUT ${ZARVEL_SITE}/${picture}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/res/${picture} ${ZARVEL_SITE}/${picture}
+      DEPENDS ${PROJECT_SOURCE_DIR}/res/${picture} VERBATIM)
+    list(APPEND site_files ${ZARVEL_SITE}/${picture})
   endforeach()
 endforeach()
 add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})

@@ -1,6 +1,8 @@
 #include "platform/Buttons.h"
 
 #include "platform/Forms.h"
+#include "platform/Glyphs.h"
+#include "platform/ScreenReader.h"
 #include "platform/Text.h"
 
 void TBitBtn::SetKind(TBitBtnKind Kind)
@@ -24,19 +26,9 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    const int HelpContext = InheritedHelpContext();
-    switch (ClickAction(FKind, HelpContext)) {
-    case TClickAction::CloseForm:
-        Owner()->Close();
-        break;
-    case TClickAction::ShowHelp:
-        Application->HelpContext(HelpContext);
-        break;
-    case TClickAction::RunHandler:
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
-        break;
-    }
+    PerformClick(
+        FKind, InheritedHelpContext(), [this] { Owner()->Close(); },
+        OnClick ? std::function<void()>([this] { OnClick(this); }) : nullptr);
 }
 
 int TBitBtn::InheritedHelpContext() const
@@ -51,11 +43,16 @@ void TBitBtn::NodeCreated()
 {
     Dom::SetAttribute(Node(), "type", "button");
     if (const char* Picture = KindInfo(FKind).Picture) {
-        // The picture at twice the size for screens of more pixels per CSS pixel.
+        // Every rendition, by its width: the browser takes the one for the screen's pixels.
         const Dom::TNode Glyph = Dom::Part(Node(), "img");
-        const std::string Base = std::string("bitbtn/") + Picture;
-        Dom::SetAttribute(Glyph, "src", Base + ".png");
-        Dom::SetAttribute(Glyph, "srcset", Base + ".png 1x, " + Base + "@2x.png 2x");
+        const std::string Base = std::string("bitbtn/") + Picture + "-";
+        std::string Renditions;
+        for (const int Size : GlyphRenditions)
+            Renditions += (Renditions.empty() ? "" : ", ") + Base + std::to_string(Size) + ".png " +
+                std::to_string(Size) + "w";
+        Dom::SetAttribute(Glyph, "src", Base + std::to_string(GlyphRenditions[0]) + ".png");
+        Dom::SetAttribute(Glyph, "srcset", Renditions);
+        Dom::SetAttribute(Glyph, "sizes", Pixels(Scale(GlyphSize)));
         Dom::SetAttribute(Glyph, "alt", "");
         Dom::SetAttribute(Glyph, "width", std::to_string(Scale(GlyphSize)));
         Dom::SetAttribute(Glyph, "height", std::to_string(Scale(GlyphSize)));

@@ -1,7 +1,7 @@
 #include "platform/StdCtrls.h"
 
-#include "platform/FormRules.h"
 #include "platform/Keys.h"
+#include "platform/ScreenReader.h"
 
 void TLabel::NodeCreated()
 {
@@ -36,7 +36,7 @@ void TEdit::SetText(const std::string& Text)
     }
     const std::string Old = Dom::Value(Node());
     Dom::SetValue(Node(), Text);
-    if (AnnouncesNewText(FReadOnly, Focused(), Old, Text))
+    if (AnnouncesChange(FReadOnly, Focused(), Old, Text))
         Dom::SetText(Dom::ById("announcement"), Text);
 }
 

@@ -69,6 +69,10 @@ bool FormKey(const MSG& Msg)
 void TApplication::Initialize()
 {
     InitializeCommonControls();
+    // Themed push buttons draw through msimg32, and wine's uxtheme loads it on first use by the
+    // plain search order, past SetDefaultDllDirectories; once loaded from the system folder it
+    // is found among the loaded modules instead.
+    LoadSystemLibrary(L"msimg32.dll");
 }
 
 void TApplication::Run()

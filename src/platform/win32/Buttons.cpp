@@ -1,25 +1,104 @@
 #include "platform/Buttons.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "platform/Forms.h"
+#include "platform/Glyphs.h"
 #include "platform/Text.h"
 #include "platform/Win32.h"
 
 namespace {
 
-// A kind's picture among the icon resources, which the resource compiler names in upper case.
-std::wstring IconResource(const char* Picture)
+// A kind's picture at one size among the bitmap resources, which the resource compiler names in
+// upper case ("BKOK_27").
+TGlyphPixels LoadPicture(const char* Picture, int Size)
 {
-    std::wstring Name = Utf16(Picture);
+    std::wstring Name = Utf16(Picture) + L'_' + std::to_wstring(Size);
     CharUpperBuffW(Name.data(), DWORD(Name.size()));
-    return Name;
+    auto* Bitmap = static_cast<HBITMAP>(
+        LoadImageW(Instance(), Name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    if (!Bitmap)
+        return {};
+    DIBSECTION Dib {};
+    GetObjectW(Bitmap, sizeof Dib, &Dib);
+    const int Width = Dib.dsBm.bmWidth, Height = Dib.dsBm.bmHeight;
+    TGlyphPixels Result;
+    if (Dib.dsBm.bmBitsPixel == 32 && Dib.dsBm.bmBits) {
+        // The alpha bytes come through unchanged; a bitmap with a positive height is stored
+        // from the bottom row up.
+        Result = {Width, Height, std::vector<std::uint32_t>(size_t(Width) * size_t(Height))};
+        const auto* Bits = static_cast<const std::uint32_t*>(Dib.dsBm.bmBits);
+        for (int Y = 0; Y < Height; ++Y) {
+            const int Row = Dib.dsBmih.biHeight > 0 ? Height - 1 - Y : Y;
+            std::copy_n(Bits + size_t(Row) * size_t(Width), Width,
+                Result.Pixels.begin() + std::ptrdiff_t(Y) * Width);
+        }
+    }
+    DeleteObject(Bitmap);
+    return Result;
+}
+
+// The picture at Pixels square, from the rendition drawn at that size where there is one.
+TGlyphPixels PictureAt(const char* Picture, int Pixels)
+{
+    return Resampled(LoadPicture(Picture, GlyphRendition(Pixels)), Pixels);
+}
+
+// An icon of the picture, which the system draws with its alpha; the mask leaves the empty pixels
+// to the background as well, for a display without alpha.
+HICON IconOf(const TGlyphPixels& Picture)
+{
+    if (Picture.Pixels.empty())
+        return nullptr;
+    BITMAPINFO Format {};
+    Format.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), Picture.Width, -Picture.Height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* Bits = nullptr;
+    HBITMAP Colour = CreateDIBSection(nullptr, &Format, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    if (!Colour)
+        return nullptr;
+    std::copy(Picture.Pixels.begin(), Picture.Pixels.end(), static_cast<std::uint32_t*>(Bits));
+    // A monochrome bitmap's rows are padded to 16 bits; a set bit keeps the background.
+    const int Stride = (Picture.Width + 15) / 16 * 2;
+    std::vector<BYTE> Empty(size_t(Stride) * size_t(Picture.Height));
+    for (int Y = 0; Y < Picture.Height; ++Y)
+        for (int X = 0; X < Picture.Width; ++X)
+            if (Picture.Pixels[size_t(Y) * size_t(Picture.Width) + size_t(X)] >> 24 == 0)
+                Empty[size_t(Y) * size_t(Stride) + size_t(X / 8)] |= BYTE(0x80 >> (X % 8));
+    HBITMAP Mask = CreateBitmap(Picture.Width, Picture.Height, 1, 1, Empty.data());
+    ICONINFO Icon {TRUE, 0, 0, Mask, Colour};
+    HICON Result = CreateIconIndirect(&Icon);
+    DeleteObject(Mask);
+    DeleteObject(Colour);
+    return Result;
+}
+
+// A system colour as a picture's opaque pixel, 0xAARRGGBB.
+std::uint32_t PixelOf(int SystemColour)
+{
+    const COLORREF C = GetSysColor(SystemColour);
+    return 0xff000000U | std::uint32_t(GetRValue(C)) << 16 | std::uint32_t(GetGValue(C)) << 8 |
+        GetBValue(C);
 }
 
 } // namespace
 
 TBitBtn::~TBitBtn()
 {
-    if (FGlyph)
-        DestroyIcon(FGlyph);
+    DestroyGlyphs();
+}
+
+void TBitBtn::DestroyGlyphs()
+{
+    for (HICON* Glyph : {&FGlyph, &FDisabledGlyph})
+        if (*Glyph) {
+            DestroyIcon(*Glyph);
+            *Glyph = nullptr;
+        }
 }
 
 void TBitBtn::SetKind(TBitBtnKind Kind)
@@ -47,19 +126,11 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    const int HelpContext = InheritedHelpContext();
-    switch (ClickAction(FKind, HelpContext)) {
-    case TClickAction::CloseForm:
-        Owner()->Close();
-        break;
-    case TClickAction::ShowHelp:
-        Application->HelpContext(HelpContext);
-        break;
-    case TClickAction::RunHandler:
-        if (OnClick)
-            Dispatch([this] { OnClick(this); });
-        break;
-    }
+    std::function<void()> Handler;
+    if (OnClick)
+        Handler = [this] { OnClick(this); };
+    PerformClick(
+        FKind, InheritedHelpContext(), [this] { Owner()->Close(); }, Handler);
 }
 
 int TBitBtn::InheritedHelpContext() const
@@ -119,17 +190,19 @@ void TBitBtn::Draw(const void* ItemData)
     }
     DrawFrameControl(DC, &Bounds, DFC_BUTTON, DFCS_BUTTONPUSH | (Pushed ? DFCS_PUSHED : 0));
 
-    // The picture at the size the scale asks for: the system takes the drawing nearest to it.
+    // The picture at the size the scale asks for; embossed when first drawn disabled, as most
+    // buttons never are.
     const int Glyph = Scale(GlyphSize);
-    if (FGlyph && FGlyphSize != Glyph) {
-        DestroyIcon(FGlyph);
-        FGlyph = nullptr;
-    }
-    if (!FGlyph && KindInfo(FKind).Picture) {
-        FGlyph = static_cast<HICON>(LoadImageW(Instance(),
-            IconResource(KindInfo(FKind).Picture).c_str(), IMAGE_ICON, Glyph, Glyph, 0));
+    const char* Picture = KindInfo(FKind).Picture;
+    if (FGlyphSize != Glyph) {
+        DestroyGlyphs();
         FGlyphSize = Glyph;
+        if (Picture)
+            FGlyph = IconOf(PictureAt(Picture, Glyph));
     }
+    if (Picture && FGlyph && !Enabled && !FDisabledGlyph)
+        FDisabledGlyph = IconOf(Embossed(
+            PictureAt(Picture, Glyph), PixelOf(COLOR_BTNHIGHLIGHT), PixelOf(COLOR_BTNSHADOW)));
     const std::wstring Text = Utf16(Caption());
     HGDIOBJ Previous = SelectObject(DC, FontHandle());
     RECT TextSize {0, 0, 0, 0};
@@ -139,11 +212,8 @@ void TBitBtn::Draw(const void* ItemData)
             TextSize.right, TextSize.bottom, FGlyph != nullptr, Pushed, ControlScale());
     if (FGlyph) {
         const TRect& G = Face.Glyph;
-        if (Enabled)
-            DrawIconEx(DC, G.Left, G.Top, FGlyph, G.Width, G.Height, 0, nullptr, DI_NORMAL);
-        else
-            DrawStateW(DC, nullptr, nullptr, reinterpret_cast<LPARAM>(FGlyph), 0, G.Left, G.Top,
-                G.Width, G.Height, DST_ICON | DSS_DISABLED);
+        DrawIconEx(DC, G.Left, G.Top, Enabled ? FGlyph : FDisabledGlyph, G.Width, G.Height, 0,
+            nullptr, DI_NORMAL);
     }
     const TRect& C = Face.Caption;
     RECT TextBounds {C.Left, C.Top, C.Left + C.Width, C.Top + C.Height};

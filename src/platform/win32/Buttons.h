@@ -37,8 +37,10 @@ protected:
 private:
     int InheritedHelpContext() const;
     void Draw(const void* Item);
+    void DestroyGlyphs();
 
     TBitBtnKind FKind = bkCustom;
     HICON FGlyph = nullptr;
+    HICON FDisabledGlyph = nullptr;
     int FGlyphSize = 0;
 };

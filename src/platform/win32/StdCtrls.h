@@ -14,8 +14,9 @@ public:
     void SetAlignment(TAlignment Alignment) { FAlignment = Alignment; }
     void SetWordWrap(bool WordWrap) { FWordWrap = WordWrap; }
     void SetAutoSize(bool AutoSize) { FAutoSize = AutoSize; }
-    void SetFocusControl(TEdit* Control) { FFocusControl = Control; }
-    TEdit* FocusControl() const { return FFocusControl; }
+    // Windows names an edit field after the static text just before it among its siblings, which
+    // the design's order of controls already gives.
+    void SetFocusControl(TEdit*) { }
 
 protected:
     TCreateParams CreateParams() const override;
@@ -25,7 +26,6 @@ private:
     TAlignment FAlignment = taLeftJustify;
     bool FWordWrap = false;
     bool FAutoSize = true;
-    TEdit* FFocusControl = nullptr;
 };
 
 class TGroupBox : public TControl {
