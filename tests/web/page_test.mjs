@@ -38,12 +38,12 @@ const Keys = {
 };
 
 // A key as a keyboard sends it, with its text: modifiers 1 Alt, 2 Ctrl, 8 Shift.
-async function key(t, spec, modifiers = 0) {
-  const letterOrDigit = typeof spec === 'string' && /^[a-z0-9]$/i.test(spec);
-  const stroke = typeof spec === 'string'
-    ? { key: spec, code: !letterOrDigit ? '' : /[0-9]/.test(spec) ? 'Digit' + spec : 'Key' + spec.toUpperCase(),
-        windowsVirtualKeyCode: letterOrDigit ? spec.toUpperCase().charCodeAt(0) : 0, text: spec }
-    : spec;
+async function key(t, which, modifiers = 0) {
+  const letterOrDigit = typeof which === 'string' && /^[a-z0-9]$/i.test(which);
+  const stroke = typeof which === 'string'
+    ? { key: which, code: !letterOrDigit ? '' : /[0-9]/.test(which) ? 'Digit' + which : 'Key' + which.toUpperCase(),
+        windowsVirtualKeyCode: letterOrDigit ? which.toUpperCase().charCodeAt(0) : 0, text: which }
+    : which;
   const { text, ...rest } = stroke;
   await t.cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', modifiers, text, unmodifiedText: text, ...rest });
   await t.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers, ...rest });
