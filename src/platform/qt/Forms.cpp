@@ -98,33 +98,16 @@ void TForm::ScaleToTextHeight()
 
 std::vector<QWidget*> TForm::RuledControls() const
 {
-    std::vector<QWidget*> Controls = FTabOrder;
-    for (TBitBtn* Button : findChildren<TBitBtn*>())
-        if (std::find(Controls.begin(), Controls.end(), Button) == Controls.end())
-            Controls.push_back(Button);
-    return Controls;
+    const QList<TBitBtn*> Buttons = findChildren<TBitBtn*>();
+    return RuledOrder(FTabOrder, std::vector<QWidget*>(Buttons.begin(), Buttons.end()));
 }
 
 TFormState TForm::State(const std::vector<QWidget*>& Controls) const
 {
-    TFormState State;
-    for (QWidget* Control : Controls) {
-        TControlInfo Info;
-        Info.Enabled = Control->isEnabled();
-        Info.Visible = Control->isVisibleTo(this);
-        Info.TabStop = std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
-        if (qobject_cast<TEdit*>(Control)) {
-            Info.Role = TControlRole::Edit;
-        } else if (auto* Button = qobject_cast<TBitBtn*>(Control)) {
-            Info.Role = TControlRole::Button;
-            Info.Default = Button->Default();
-            Info.AccessKey = Button->AccessKey();
-        }
-        State.Controls.push_back(Info);
-    }
-    const auto Focused = std::find(Controls.begin(), Controls.end(), focusWidget());
-    State.Focused = Focused == Controls.end() ? -1 : int(Focused - Controls.begin());
-    return State;
+    return DescribeForm(Controls, FTabOrder, focusWidget(), [this](QWidget& Control) {
+        return ControlInfo(Control.isEnabled(), Control.isVisibleTo(this), true,
+            qobject_cast<TEdit*>(&Control) != nullptr, qobject_cast<TBitBtn*>(&Control));
+    });
 }
 
 bool TForm::focusNextPrevChild(bool Next)

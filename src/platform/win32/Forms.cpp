@@ -157,36 +157,20 @@ void TForm::Close()
 
 std::vector<TControl*> TForm::RuledControls() const
 {
-    std::vector<TControl*> Controls = FTabOrder;
+    std::vector<TControl*> Buttons;
     for (const auto& Control : FComponents)
-        if (dynamic_cast<TBitBtn*>(Control.get()) &&
-            std::find(Controls.begin(), Controls.end(), Control.get()) == Controls.end())
-            Controls.push_back(Control.get());
-    return Controls;
+        if (dynamic_cast<TBitBtn*>(Control.get()))
+            Buttons.push_back(Control.get());
+    return RuledOrder(FTabOrder, Buttons);
 }
 
 TFormState TForm::State(const std::vector<TControl*>& Controls) const
 {
-    TFormState State;
-    TWindow* Focus = FromHandle(GetFocus());
-    for (TControl* Control : Controls) {
-        TControlInfo Info;
-        Info.Enabled = Control->Enabled();
-        Info.Visible = Control->Handle() != nullptr;
-        Info.TabStop = Control->TabStop() &&
-            std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
-        if (dynamic_cast<TEdit*>(Control)) {
-            Info.Role = TControlRole::Edit;
-        } else if (auto* Button = dynamic_cast<TBitBtn*>(Control)) {
-            Info.Role = TControlRole::Button;
-            Info.Default = Button->Default();
-            Info.AccessKey = Button->AccessKey();
-        }
-        if (Control == Focus)
-            State.Focused = int(State.Controls.size());
-        State.Controls.push_back(Info);
-    }
-    return State;
+    const auto* Focused = dynamic_cast<const TControl*>(FromHandle(GetFocus()));
+    return DescribeForm(Controls, FTabOrder, Focused, [](TControl& Control) {
+        return ControlInfo(Control.Enabled(), Control.Handle() != nullptr, Control.TabStop(),
+            dynamic_cast<TEdit*>(&Control) != nullptr, dynamic_cast<TBitBtn*>(&Control));
+    });
 }
 
 void TForm::FocusControl(TControl& Control)
