@@ -106,3 +106,23 @@ TFormState DescribeForm(const std::vector<TControl*>& Controls,
     }
     return State;
 }
+
+// Carries out the form's answer to a key: Click(Target) or Focus(Target) by the back end's means.
+// True when the form took the key.
+template <class TClick, class TFocus>
+bool CarryOut(const TKeyAction& Action, TClick&& Click, TFocus&& Focus)
+{
+    switch (Action.Kind) {
+    case TKeyAction::Pass:
+        return false;
+    case TKeyAction::Swallow:
+        return true;
+    case TKeyAction::Click:
+        Click(size_t(Action.Target));
+        return true;
+    case TKeyAction::Focus:
+        Focus(size_t(Action.Target));
+        return true;
+    }
+    return false;
+}

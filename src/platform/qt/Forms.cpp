@@ -139,20 +139,11 @@ bool TForm::DialogKey(const QKeyEvent& Event)
     const std::vector<QWidget*> Controls = RuledControls();
     const TKeyStroke Key = KeyStroke(Event);
     const TKeyAction Action = ::DialogKey(State(Controls), Key);
-    switch (Action.Kind) {
-    case TKeyAction::Pass:
-        return false;
-    case TKeyAction::Swallow:
-        return true;
-    case TKeyAction::Click:
-        static_cast<TBitBtn*>(Controls[size_t(Action.Target)])->Click();
-        return true;
-    case TKeyAction::Focus:
-        Controls[size_t(Action.Target)]->setFocus(
-            Key.Shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        return true;
-    }
-    return false;
+    return CarryOut(
+        Action, [&](size_t Target) { static_cast<TBitBtn*>(Controls[Target])->Click(); },
+        [&](size_t Target) {
+            Controls[Target]->setFocus(Key.Shift ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        });
 }
 
 bool TForm::event(QEvent* Event)

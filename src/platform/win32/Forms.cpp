@@ -211,19 +211,9 @@ bool TForm::DialogKey(const TMessage& Message)
         return false;
     const std::vector<TControl*> Controls = RuledControls();
     const TKeyAction Action = ::DialogKey(State(Controls), KeyStroke(Message));
-    switch (Action.Kind) {
-    case TKeyAction::Pass:
-        return false;
-    case TKeyAction::Swallow:
-        return true;
-    case TKeyAction::Click:
-        static_cast<TBitBtn*>(Controls[size_t(Action.Target)])->Click();
-        return true;
-    case TKeyAction::Focus:
-        FocusControl(*Controls[size_t(Action.Target)]);
-        return true;
-    }
-    return false;
+    return CarryOut(
+        Action, [&](size_t Target) { static_cast<TBitBtn*>(Controls[Target])->Click(); },
+        [&](size_t Target) { FocusControl(*Controls[Target]); });
 }
 
 intptr_t TForm::WndProc(TMessage& Message)
