@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fake_backend.h"
 #include "platform/Application.h"
-#include "platform/Backend.h"
 #include "platform/ButtonKinds.h"
 #include "platform/Dialogs.h"
 #include "platform/Dispatch.h"
@@ -21,39 +21,9 @@
 
 namespace {
 
-struct ShownBox {
-    TMessageBox Box;
-    bool ModalWhileShown = false;
-};
-
-std::vector<ShownBox> Shown;
-int BoxFailuresLeft = 0;
-
-} // namespace
-
-std::string ExecutablePath()
-{
-    return "/opt/zarvel/bin/pZarvel";
-}
-
-void ShowNativeMessageBox(const TMessageBox& Message)
-{
-    Shown.push_back({Message, ModalBoxShown()});
-    if (BoxFailuresLeft > 0) {
-        --BoxFailuresLeft;
-        throw std::runtime_error("no box today");
-    }
-}
-
-namespace {
-
 class PlatformCore : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Shown.clear();
-        BoxFailuresLeft = 0;
-    }
+    void SetUp() override { Fake::Reset(); }
 };
 
 // --- Text ---
@@ -254,7 +224,7 @@ TEST_F(PlatformCore, TheFilterOffersCodePageBytesAndTypesWhatTheHandlerLeaves)
         EXPECT_EQ(Result.Char, C.Result);
         EXPECT_FALSE(Result.Failed);
     }
-    EXPECT_TRUE(Shown.empty());
+    EXPECT_TRUE(Fake::State().Boxes.empty());
 }
 
 TEST_F(PlatformCore, AHandlerThatThrowsDropsTheKeyAndIsReported)
@@ -263,8 +233,8 @@ TEST_F(PlatformCore, AHandlerThatThrowsDropsTheKeyAndIsReported)
         FilterTypedChar(U'1', [](char&) { throw EConvertError("kaputt"); });
     EXPECT_TRUE(Result.Failed);
     EXPECT_EQ(Result.Char, 0u);
-    ASSERT_EQ(Shown.size(), 1u);
-    EXPECT_EQ(Shown[0].Box.Lines, std::vector<std::string> {"kaputt."});
+    ASSERT_EQ(Fake::State().Boxes.size(), 1u);
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Lines, std::vector<std::string> {"kaputt."});
 }
 
 // --- The form's keys, Tab and default button ---
@@ -444,14 +414,15 @@ TEST_F(PlatformCore, MessageDlgShowsTheTitledBoxAndReturnsOnceDismissed)
     EXPECT_FALSE(ModalBoxShown());
     EXPECT_EQ(MessageDlg("Erste Zeile.\rZweite Zeile.", mtError, {mbOK}, 0), mrOk);
     MessageDlg("Eine.\r\rDrei.", mtInformation, {mbOK}, 0);
-    ASSERT_EQ(Shown.size(), 2u);
-    EXPECT_EQ(Shown[0].Box.Title, "Fehler");
-    EXPECT_EQ(Shown[0].Box.Icon, biError);
-    EXPECT_EQ(Shown[0].Box.Lines, (std::vector<std::string> {"Erste Zeile.", "Zweite Zeile."}));
-    EXPECT_TRUE(Shown[0].ModalWhileShown);
-    EXPECT_EQ(Shown[1].Box.Title, "Informationen");
-    EXPECT_EQ(Shown[1].Box.Icon, biInformation);
-    EXPECT_EQ(Shown[1].Box.Lines, (std::vector<std::string> {"Eine.", "", "Drei."}));
+    ASSERT_EQ(Fake::State().Boxes.size(), 2u);
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Title, "Fehler");
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Icon, biError);
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Lines,
+        (std::vector<std::string> {"Erste Zeile.", "Zweite Zeile."}));
+    EXPECT_TRUE(Fake::State().Boxes[0].ModalWhileShown);
+    EXPECT_EQ(Fake::State().Boxes[1].Box.Title, "Informationen");
+    EXPECT_EQ(Fake::State().Boxes[1].Box.Icon, biInformation);
+    EXPECT_EQ(Fake::State().Boxes[1].Box.Lines, (std::vector<std::string> {"Eine.", "", "Drei."}));
     EXPECT_FALSE(ModalBoxShown());
     EXPECT_EQ(MessageTextWidthLimit(1024), 512);
 }
@@ -463,27 +434,27 @@ TEST_F(PlatformCore, AnExceptionFromAHandlerIsReportedUnderTheApplicationTitle)
     EXPECT_FALSE(Dispatch([] { throw std::logic_error("logic"); }));
     EXPECT_FALSE(Dispatch([] { throw 42; }));
     EXPECT_TRUE(Dispatch([] {}));
-    ASSERT_EQ(Shown.size(), 3u);
-    EXPECT_EQ(Shown[0].Box.Title, "pzarvel");
-    EXPECT_EQ(Shown[0].Box.Icon, biError);
-    EXPECT_EQ(
-        Shown[0].Box.Lines, std::vector<std::string> {"'' ist kein g\u00fcltiger Integerwert."});
-    EXPECT_EQ(Shown[1].Box.Lines, std::vector<std::string> {"logic."});
-    EXPECT_EQ(Shown[2].Box.Lines, std::vector<std::string> {""});
+    ASSERT_EQ(Fake::State().Boxes.size(), 3u);
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Title, "pzarvel");
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Icon, biError);
+    EXPECT_EQ(Fake::State().Boxes[0].Box.Lines,
+        std::vector<std::string> {"'' ist kein g\u00fcltiger Integerwert."});
+    EXPECT_EQ(Fake::State().Boxes[1].Box.Lines, std::vector<std::string> {"logic."});
+    EXPECT_EQ(Fake::State().Boxes[2].Box.Lines, std::vector<std::string> {""});
 }
 
 TEST_F(PlatformCore, ABoxThatFailsIsReportedAndAFailingReportEndsThere)
 {
-    BoxFailuresLeft = 1;
+    Fake::State().BoxFailuresLeft = 1;
     EXPECT_FALSE(Dispatch([] { MessageDlg("Info", mtInformation, {mbOK}, 0); }));
-    ASSERT_EQ(Shown.size(), 2u);
-    EXPECT_EQ(Shown[1].Box.Lines, std::vector<std::string> {"no box today."});
+    ASSERT_EQ(Fake::State().Boxes.size(), 2u);
+    EXPECT_EQ(Fake::State().Boxes[1].Box.Lines, std::vector<std::string> {"no box today."});
     EXPECT_FALSE(ModalBoxShown());
 
-    Shown.clear();
-    BoxFailuresLeft = 1000;
+    Fake::State().Boxes.clear();
+    Fake::State().BoxFailuresLeft = 1000;
     EXPECT_FALSE(Dispatch([] { MessageDlg("Info", mtInformation, {mbOK}, 0); }));
-    EXPECT_LE(Shown.size(), 3u);
+    EXPECT_LE(Fake::State().Boxes.size(), 3u);
     EXPECT_FALSE(ModalBoxShown());
 }
 

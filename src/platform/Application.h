@@ -8,9 +8,7 @@
 
 class TForm;
 
-// The application object: start-up, the event loop, the error report and the end. Its title,
-// its forms and its error report are the platform's own; each back end starts the toolkit, runs
-// its loop and ends it.
+// The application object: start-up, the event loop, the error report and the end.
 class TApplication {
 public:
     TApplication();
@@ -37,7 +35,6 @@ private:
     using TFormDeleter = void (*)(TForm*);
 
     void AddForm(TForm* Form, TFormDeleter Deleter);
-    // Frees the forms while the toolkit still exists.
     void FreeForms();
 
     std::string FTitle;

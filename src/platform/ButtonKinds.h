@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Graphics.h"
 #include "platform/Scaling.h"
 
 enum TBitBtnKind { bkCustom, bkOK, bkHelp, bkClose, bkRetry };
@@ -31,13 +32,6 @@ TClickAction ClickAction(TBitBtnKind Kind, int HelpContext);
 // the one dispatch point.
 void PerformClick(TBitBtnKind Kind, int HelpContext, const std::function<void()>& CloseForm,
     const std::function<void()>& OnClick);
-
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Width = 0;
-    int Height = 0;
-};
 
 // Where a button's face shows its parts: the picture left of the caption, the pair centred on
 // the button and moved down and right by a pixel while it is pushed, and the focus frame inside

@@ -41,3 +41,13 @@ struct TFont {
 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A rectangle in pixels: a control's place within its parent, or a part of a control's face.
+struct TRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+
+    bool operator==(const TRect&) const = default;
+};

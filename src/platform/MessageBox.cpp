@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
 
 namespace {
@@ -23,15 +24,17 @@ int MessageTextWidthLimit(int ScreenWidth)
     return ScreenWidth / 2;
 }
 
-void RunMessageBox(const TMessageBox& Box)
+void RunMessageBox(TMessageBox Box)
 {
+    if (!Box.Owner)
+        Box.Owner = Application->MainForm();
     struct TShown {
         TShown() { ++BoxesShown; }
         ~TShown() { --BoxesShown; }
         TShown(const TShown&) = delete;
         TShown& operator=(const TShown&) = delete;
     } Shown;
-    ShowNativeMessageBox(Box);
+    Backend::RunMessageBox(Box);
 }
 
 bool ModalBoxShown()

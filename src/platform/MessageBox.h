@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+class TForm;
+
 enum TBoxIcon { biError, biInformation };
 
 // A modal box as the platform shows it: the system's icon left of the text, one "OK" button
@@ -14,6 +16,8 @@ struct TMessageBox {
     // The message's lines: a carriage return separates them.
     std::vector<std::string> Lines;
     TBoxIcon Icon = biInformation;
+    // The window that takes no input while the box is shown: the main form, or none yet.
+    TForm* Owner = nullptr;
 };
 
 TMessageBox MessageBoxFor(const std::string& Title, const std::string& Text, TBoxIcon Icon);
@@ -22,6 +26,6 @@ TMessageBox MessageBoxFor(const std::string& Title, const std::string& Text, TBo
 int MessageTextWidthLimit(int ScreenWidth);
 
 // Shows a box and returns once the user has dismissed it.
-void RunMessageBox(const TMessageBox& Box);
+void RunMessageBox(TMessageBox Box);
 // While a box is shown its owner takes no input; a request to close the owner is refused too.
 bool ModalBoxShown();

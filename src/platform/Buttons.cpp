@@ -1,0 +1,57 @@
+#include "platform/Buttons.h"
+
+#include "platform/Backend.h"
+#include "platform/Forms.h"
+#include "platform/ScreenReader.h"
+#include "platform/Text.h"
+
+void TBitBtn::SetKind(TBitBtnKind Kind)
+{
+    const std::string Caption = CaptionForKind(this->Caption(), FKind, Kind);
+    FKind = Kind;
+    SetCaption(Caption);
+    if (Owner())
+        Owner()->DefaultFrameChanged();
+}
+
+char32_t TBitBtn::AccessKey() const
+{
+    return ::AccessKey(Caption());
+}
+
+std::string TBitBtn::Shortcut() const
+{
+    return AccessKeyShortcut(Caption());
+}
+
+void TBitBtn::SetEnabled(bool Enabled)
+{
+    if (!Enabled && Focused())
+        Owner()->FocusSelf();
+    TControl::SetEnabled(Enabled);
+    Owner()->DefaultFrameChanged();
+}
+
+void TBitBtn::Click()
+{
+    PerformClick(
+        FKind, InheritedHelpContext(), [this] { Owner()->Close(); },
+        OnClick ? std::function<void()>([this] { OnClick(this); }) : nullptr);
+}
+
+TButtonFace TBitBtn::Face(int CaptionWidth, int CaptionHeight, bool Pushed) const
+{
+    const TRect Bounds = BoundsRect();
+    return ButtonFace(Bounds.Width, Bounds.Height, CaptionWidth, CaptionHeight,
+        Picture() != nullptr, Pushed, Scale());
+}
+
+bool TBitBtn::ShowsDefaultFrame() const
+{
+    return Owner() && Owner()->ShowsDefaultFrame(*this);
+}
+
+void TBitBtn::CreatePeer()
+{
+    SetPeer(Backend::MakePeer(*this));
+}

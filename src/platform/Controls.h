@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Events.h"
+#include "platform/Graphics.h"
+#include "platform/Peers.h"
+#include "platform/Scaling.h"
+
+class TForm;
+
+// A control of a form: its design values and state, and its native peer once the form is loaded.
+// The form owns it; a group box may be its parent, which places it.
+class TControl : public TObject {
+public:
+    // A form passes no owner: it is its own.
+    explicit TControl(TForm* Owner);
+    ~TControl() override;
+
+    void SetName(std::string Name) { FName = std::move(Name); }
+    const std::string& Name() const { return FName; }
+    void SetParent(TControl* Parent) { FParent = Parent; }
+    TControl* Parent() const { return FParent; }
+    TForm* Owner() const { return FOwner; }
+
+    // The place within the parent and the size, as the design gives them.
+    void SetBounds(int Left, int Top, int Width, int Height);
+    const TRect& DesignBounds() const { return FBounds; }
+    // The place and size on the screen: the design's, scaled, and fitted to the text where the
+    // control's size follows it.
+    virtual TRect BoundsRect() const;
+    void SetFont(const TFont& Font);
+    const TFont& Font() const { return FFont; }
+    // The font at its height on the screen.
+    TFont ShownFont() const;
+    void SetCaption(const std::string& Caption);
+    const std::string& Caption() const { return FCaption; }
+    void SetHelpContext(int HelpContext) { FHelpContext = HelpContext; }
+    int HelpContext() const { return FHelpContext; }
+    // The first help context from the control up through its parents to its form; 0 for none.
+    int InheritedHelpContext() const;
+
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool Enabled);
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool Visible);
+    bool Focused() const;
+    // Whether the control can take the focus, so that Tab may stop at it.
+    virtual bool CanFocus() const { return false; }
+
+    TPeer* Peer() const { return FPeer.get(); }
+    // Makes the native peer, once the form has its scale.
+    virtual void CreatePeer() = 0;
+    // Rescaled: the peer shows the new place, size and font.
+    void ChangeScale();
+
+protected:
+    void SetPeer(std::unique_ptr<TPeer> Peer) { FPeer = std::move(Peer); }
+    void Changed(TChange What) const;
+    const TScale& Scale() const;
+
+private:
+    std::string FName;
+    TForm* FOwner;
+    TControl* FParent = nullptr;
+    TRect FBounds;
+    TFont FFont;
+    std::string FCaption;
+    int FHelpContext = 0;
+    bool FEnabled = true;
+    bool FVisible = true;
+    std::unique_ptr<TPeer> FPeer;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Controls.h"
+#include "platform/Keys.h"
+
+class TEdit;
+
+// A static text; with AutoSize its height (and, without word wrap, its width) follows the text.
+class TLabel : public TControl {
+public:
+    using TControl::TControl;
+
+    void SetAlignment(TAlignment Alignment) { FAlignment = Alignment; }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetWordWrap(bool WordWrap) { FWordWrap = WordWrap; }
+    bool WordWrap() const { return FWordWrap; }
+    void SetAutoSize(bool AutoSize) { FAutoSize = AutoSize; }
+    bool AutoSize() const { return FAutoSize; }
+    // The field the label names, for a screen reader.
+    void SetFocusControl(TEdit* Control) { FFocusControl = Control; }
+    TEdit* FocusControl() const { return FFocusControl; }
+
+    TRect BoundsRect() const override;
+    void CreatePeer() override;
+
+private:
+    TAlignment FAlignment = taLeftJustify;
+    bool FWordWrap = false;
+    bool FAutoSize = true;
+    TEdit* FFocusControl = nullptr;
+};
+
+// A frame with its title, around the controls placed on it.
+class TGroupBox : public TControl {
+public:
+    using TControl::TControl;
+
+    void CreatePeer() override;
+};
+
+// A one-line edit field. Every typed or committed character is offered to OnKeyPress first, as
+// the Windows-1252 byte it maps to; a handler that sets it to 0 drops it.
+class TEdit : public TControl {
+public:
+    using TControl::TControl;
+
+    std::string Text() const;
+    void SetText(const std::string& Text);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool ReadOnly);
+    void SetMaxLength(int MaxLength) { FMaxLength = MaxLength; }
+    // 0 for no limit.
+    int MaxLength() const { return FMaxLength; }
+    bool CanFocus() const override { return true; }
+
+    // Event from the back end: a character typed or committed by an input method, on its way in.
+    // The result says what to type instead, if anything.
+    TFilteredChar CharTyped(char32_t Code);
+
+    TEditPeer* EditPeer() const { return static_cast<TEditPeer*>(Peer()); }
+    void CreatePeer() override;
+
+    TKeyPressEvent OnKeyPress;
+
+private:
+    std::string FText;
+    bool FReadOnly = false;
+    int FMaxLength = 0;
+};
