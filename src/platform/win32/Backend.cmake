@@ -1,25 +1,19 @@
 # The Win32 back end, included from src/CMakeLists.txt: paths are relative to src/.
 enable_language(C RC)
 
-# The platform's window classes over Win32.
+# The peers of the platform's controls over Win32, with the core's objects.
 add_library(platform_gui STATIC
-  platform/win32/Application.cpp
-  platform/win32/Buttons.cpp
-  platform/win32/Buttons.h
-  platform/win32/Controls.cpp
-  platform/win32/Controls.h
-  platform/win32/Events.h
-  platform/win32/ExtCtrls.cpp
-  platform/win32/ExtCtrls.h
-  platform/win32/Forms.cpp
-  platform/win32/Forms.h
-  platform/win32/Handles.h
+  platform/win32/ButtonWindow.cpp
+  platform/win32/ControlWindows.cpp
+  platform/win32/FormWindow.cpp
+  platform/win32/FormWindow.h
   platform/win32/MessageBox.cpp
-  platform/win32/StdCtrls.cpp
-  platform/win32/StdCtrls.h
+  platform/win32/Toolkit.cpp
+  platform/win32/Win32.cpp
   platform/win32/Win32.h
+  platform/win32/Window.cpp
+  platform/win32/Window.h
 )
-target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
 target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
 # The window and its design: the generated header builds the controls and binds their events.

@@ -5,7 +5,7 @@
 #include "platform/Dispatch.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "platform/Win32.h"
+#include "platform/win32/Window.h"
 
 namespace {
 
@@ -133,17 +133,15 @@ std::vector<WORD> Template(const std::wstring& Title)
 
 } // namespace
 
-void ShowNativeMessageBox(const TMessageBox& Message)
+void Backend::RunMessageBox(const TMessageBox& Message)
 {
     TBox Params;
     for (size_t I = 0; I < Message.Lines.size(); ++I)
         Params.Text += (I > 0 ? L"\r\n" : L"") + Utf16(Message.Lines[I]);
     Params.Icon = Message.Icon;
     const std::vector<WORD> Dialog = Template(Utf16(Message.Title));
-    // Owned by the active window, or else the main one, which stays disabled while it is shown.
-    HWND Owner = GetActiveWindow();
-    if (!Owner && Application->MainForm())
-        Owner = Application->MainForm()->Handle();
+    // The owner stays disabled while the box is shown.
+    HWND Owner = Message.Owner ? WindowOf(*Message.Owner) : nullptr;
     DialogBoxIndirectParamW(Instance(), reinterpret_cast<const DLGTEMPLATE*>(Dialog.data()), Owner,
         &BoxProc, reinterpret_cast<LPARAM>(&Params));
     if (Params.Font)

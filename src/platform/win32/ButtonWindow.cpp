@@ -1,15 +1,13 @@
-#include "platform/Buttons.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <memory>
 #include <vector>
 
-#include "platform/Forms.h"
+#include "platform/Backend.h"
+#include "platform/Buttons.h"
 #include "platform/Glyphs.h"
-#include "platform/Text.h"
-#include "platform/Win32.h"
+#include "platform/win32/Window.h"
 
 namespace {
 
@@ -85,14 +83,73 @@ std::uint32_t PixelOf(int SystemColour)
         GetBValue(C);
 }
 
-} // namespace
-
-TBitBtn::~TBitBtn()
+RECT RectOf(const TRect& R)
 {
-    DestroyGlyphs();
+    return {R.Left, R.Top, R.Left + R.Width, R.Top + R.Height};
 }
 
-void TBitBtn::DestroyGlyphs()
+// The system's push button, drawn by its owner: the face's parts where the control places them.
+class TButtonWindow final : public TControlPeer<> {
+public:
+    explicit TButtonWindow(TBitBtn& Button)
+        : TControlPeer(Button)
+        , FButton(Button)
+    {
+        Create(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0);
+    }
+    ~TButtonWindow() override { DestroyGlyphs(); }
+
+    bool Notify(const TMessage& Message, LRESULT& Result) override;
+
+protected:
+    void Changed(TChange What) override;
+    LRESULT WndProc(TMessage& Message) override;
+
+private:
+    void Draw(const DRAWITEMSTRUCT& Item);
+    void MakeGlyphs(int Size, bool Enabled);
+    void DestroyGlyphs();
+
+    TBitBtn& FButton;
+    HICON FGlyph = nullptr;
+    HICON FDisabledGlyph = nullptr;
+    int FGlyphSize = 0;
+};
+
+void TButtonWindow::Changed(TChange What)
+{
+    if (What == TChange::DefaultFrame)
+        InvalidateRect(Handle(), nullptr, FALSE);
+    else
+        TControlPeer::Changed(What);
+}
+
+LRESULT TButtonWindow::WndProc(TMessage& Message)
+{
+    // A quick second click is a click like the first, as with the system's own push buttons; an
+    // owner-drawn one would report it as a double click instead.
+    if (Message.Msg == WM_LBUTTONDBLCLK)
+        Message.Msg = WM_LBUTTONDOWN;
+    return TControlPeer::WndProc(Message);
+}
+
+bool TButtonWindow::Notify(const TMessage& Message, LRESULT& Result)
+{
+    if (Message.Msg == WM_COMMAND) {
+        if (HIWORD(Message.WParam) == BN_CLICKED)
+            FButton.Clicked();
+        Result = 0;
+        return true;
+    }
+    if (Message.Msg == WM_DRAWITEM) {
+        Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(Message.LParam));
+        Result = TRUE;
+        return true;
+    }
+    return TControlPeer::Notify(Message, Result);
+}
+
+void TButtonWindow::DestroyGlyphs()
 {
     for (HICON* Glyph : {&FGlyph, &FDisabledGlyph})
         if (*Glyph) {
@@ -101,122 +158,47 @@ void TBitBtn::DestroyGlyphs()
         }
 }
 
-void TBitBtn::SetKind(TBitBtnKind Kind)
+// The picture at the size the face gives it; embossed when first drawn disabled, as most buttons
+// never are.
+void TButtonWindow::MakeGlyphs(int Size, bool Enabled)
 {
-    TControl::SetCaption(CaptionForKind(Caption(), FKind, Kind));
-    FKind = Kind;
-}
-
-void TBitBtn::SetCaption(const std::string& Caption)
-{
-    TControl::SetCaption(Caption);
-}
-
-char32_t TBitBtn::AccessKey() const
-{
-    return ::AccessKey(Caption());
-}
-
-void TBitBtn::SetEnabled(bool Enabled)
-{
-    if (!Enabled && Focused())
-        SetFocus(Owner()->Handle());
-    TControl::SetEnabled(Enabled);
-}
-
-void TBitBtn::Click()
-{
-    std::function<void()> Handler;
-    if (OnClick)
-        Handler = [this] { OnClick(this); };
-    PerformClick(
-        FKind, InheritedHelpContext(), [this] { Owner()->Close(); }, Handler);
-}
-
-int TBitBtn::InheritedHelpContext() const
-{
-    for (const TControl* C = this; C; C = C->Parent())
-        if (C->HelpContext() != 0)
-            return C->HelpContext();
-    return Owner()->HelpContext();
-}
-
-TControl::TCreateParams TBitBtn::CreateParams() const
-{
-    return {L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0};
-}
-
-intptr_t TBitBtn::WndProc(TMessage& Message)
-{
-    // A quick second click is a click like the first, as with the system's own push buttons; an
-    // owner-drawn one would report it as a double click instead.
-    if (Message.Msg == WM_LBUTTONDBLCLK)
-        Message.Msg = WM_LBUTTONDOWN;
-    if (Message.Msg == WM_SETFOCUS || Message.Msg == WM_KILLFOCUS) {
-        const intptr_t Result = Inherited(Message);
-        Owner()->RedrawButtons();
-        return Result;
+    const char* Picture = FButton.Picture();
+    if (FGlyphSize != Size) {
+        DestroyGlyphs();
+        FGlyphSize = Size;
+        if (Picture)
+            FGlyph = IconOf(PictureAt(Picture, Size));
     }
-    return TControl::WndProc(Message);
+    if (FGlyph && !Enabled && !FDisabledGlyph)
+        FDisabledGlyph = IconOf(Embossed(
+            PictureAt(Picture, Size), PixelOf(COLOR_BTNHIGHLIGHT), PixelOf(COLOR_BTNSHADOW)));
 }
 
-bool TBitBtn::Notify(const TMessage& Message, intptr_t& Result)
+void TButtonWindow::Draw(const DRAWITEMSTRUCT& Item)
 {
-    if (Message.Msg == WM_COMMAND) {
-        if (HIWORD(Message.WParam) == BN_CLICKED)
-            Click();
-        Result = 0;
-        return true;
-    }
-    if (Message.Msg == WM_DRAWITEM) {
-        Draw(reinterpret_cast<const void*>(Message.LParam));
-        Result = TRUE;
-        return true;
-    }
-    return TControl::Notify(Message, Result);
-}
-
-void TBitBtn::Draw(const void* ItemData)
-{
-    const auto& Item = *static_cast<const DRAWITEMSTRUCT*>(ItemData);
     HDC DC = Item.hDC;
     RECT Bounds = Item.rcItem;
     const bool Pushed = Item.itemState & ODS_SELECTED;
     const bool Enabled = !(Item.itemState & ODS_DISABLED);
 
-    if (Enabled && Owner()->IsDefaultNow(*this)) {
+    if (FButton.ShowsDefaultFrame()) {
         FrameRect(DC, &Bounds, GetSysColorBrush(COLOR_WINDOWFRAME));
         InflateRect(&Bounds, -1, -1);
     }
     DrawFrameControl(DC, &Bounds, DFC_BUTTON, DFCS_BUTTONPUSH | (Pushed ? DFCS_PUSHED : 0));
 
-    // The picture at the size the scale asks for; embossed when first drawn disabled, as most
-    // buttons never are.
-    const int Glyph = Scale(GlyphSize);
-    const char* Picture = KindInfo(FKind).Picture;
-    if (FGlyphSize != Glyph) {
-        DestroyGlyphs();
-        FGlyphSize = Glyph;
-        if (Picture)
-            FGlyph = IconOf(PictureAt(Picture, Glyph));
-    }
-    if (Picture && FGlyph && !Enabled && !FDisabledGlyph)
-        FDisabledGlyph = IconOf(Embossed(
-            PictureAt(Picture, Glyph), PixelOf(COLOR_BTNHIGHLIGHT), PixelOf(COLOR_BTNSHADOW)));
-    const std::wstring Text = Utf16(Caption());
+    const std::wstring Text = Utf16(FButton.Caption());
     HGDIOBJ Previous = SelectObject(DC, FontHandle());
     RECT TextSize {0, 0, 0, 0};
     DrawTextW(DC, Text.c_str(), int(Text.size()), &TextSize, DT_CALCRECT | DT_SINGLELINE);
-    const TButtonFace Face =
-        ButtonFace(Item.rcItem.right - Item.rcItem.left, Item.rcItem.bottom - Item.rcItem.top,
-            TextSize.right, TextSize.bottom, FGlyph != nullptr, Pushed, ControlScale());
+    const TButtonFace Face = FButton.Face(TextSize.right, TextSize.bottom, Pushed);
+    MakeGlyphs(Face.Glyph.Width, Enabled);
     if (FGlyph) {
         const TRect& G = Face.Glyph;
         DrawIconEx(DC, G.Left, G.Top, Enabled ? FGlyph : FDisabledGlyph, G.Width, G.Height, 0,
             nullptr, DI_NORMAL);
     }
-    const TRect& C = Face.Caption;
-    RECT TextBounds {C.Left, C.Top, C.Left + C.Width, C.Top + C.Height};
+    RECT TextBounds = RectOf(Face.Caption);
     SetBkMode(DC, TRANSPARENT);
     if (Enabled) {
         SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
@@ -231,8 +213,14 @@ void TBitBtn::Draw(const void* ItemData)
     SelectObject(DC, Previous);
 
     if (Item.itemState & ODS_FOCUS) {
-        const TRect& F = Face.Focus;
-        const RECT Focus {F.Left, F.Top, F.Left + F.Width, F.Top + F.Height};
+        const RECT Focus = RectOf(Face.Focus);
         DrawFocusRect(DC, &Focus);
     }
+}
+
+} // namespace
+
+std::unique_ptr<TPeer> Backend::MakePeer(TBitBtn& Button)
+{
+    return std::make_unique<TButtonWindow>(Button);
 }
