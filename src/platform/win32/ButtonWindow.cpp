@@ -163,11 +163,12 @@ void TButtonWindow::DestroyGlyphs()
 void TButtonWindow::MakeGlyphs(int Size, bool Enabled)
 {
     const char* Picture = FButton.Picture();
+    if (!Picture)
+        return;
     if (FGlyphSize != Size) {
         DestroyGlyphs();
         FGlyphSize = Size;
-        if (Picture)
-            FGlyph = IconOf(PictureAt(Picture, Size));
+        FGlyph = IconOf(PictureAt(Picture, Size));
     }
     if (FGlyph && !Enabled && !FDisabledGlyph)
         FDisabledGlyph = IconOf(Embossed(

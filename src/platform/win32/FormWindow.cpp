@@ -86,8 +86,8 @@ TFormWindow::TFormWindow(TForm& Form)
         Left = (GetSystemMetrics(SM_CXSCREEN) - Size.cx) / 2;
         Top = (GetSystemMetrics(SM_CYSCREEN) - Size.cy) / 2;
     }
-    CreateWindowExW(0, FormClass, Utf16(Form.Caption()).c_str(), Style, Left, Top, Size.cx,
-        Size.cy, nullptr, nullptr, Instance(), static_cast<TWindow*>(this));
+    CreateWindowExW(0, FormClass, Utf16(Form.Caption()).c_str(), Style, Left, Top, Size.cx, Size.cy,
+        nullptr, nullptr, Instance(), static_cast<TWindow*>(this));
 }
 
 void TFormWindow::Update(TChange What)
@@ -98,8 +98,8 @@ void TFormWindow::Update(TChange What)
         SetWindowTextW(Handle(), Utf16(FForm.Caption()).c_str());
     } else if (What == TChange::Bounds) {
         const SIZE Size = FrameSize(FForm, DWORD(GetWindowLongPtrW(Handle(), GWL_STYLE)));
-        SetWindowPos(Handle(), nullptr, 0, 0, Size.cx, Size.cy,
-            SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(
+            Handle(), nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

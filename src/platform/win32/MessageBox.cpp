@@ -133,15 +133,15 @@ std::vector<WORD> Template(const std::wstring& Title)
 
 } // namespace
 
-void Backend::RunMessageBox(const TMessageBox& Message)
+void Backend::RunMessageBox(const TMessageBox& Box)
 {
     TBox Params;
-    for (size_t I = 0; I < Message.Lines.size(); ++I)
-        Params.Text += (I > 0 ? L"\r\n" : L"") + Utf16(Message.Lines[I]);
-    Params.Icon = Message.Icon;
-    const std::vector<WORD> Dialog = Template(Utf16(Message.Title));
+    for (size_t I = 0; I < Box.Lines.size(); ++I)
+        Params.Text += (I > 0 ? L"\r\n" : L"") + Utf16(Box.Lines[I]);
+    Params.Icon = Box.Icon;
+    const std::vector<WORD> Dialog = Template(Utf16(Box.Title));
     // The owner stays disabled while the box is shown.
-    HWND Owner = Message.Owner ? WindowOf(*Message.Owner) : nullptr;
+    HWND Owner = Box.Owner ? WindowOf(*Box.Owner) : nullptr;
     DialogBoxIndirectParamW(Instance(), reinterpret_cast<const DLGTEMPLATE*>(Dialog.data()), Owner,
         &BoxProc, reinterpret_cast<LPARAM>(&Params));
     if (Params.Font)

@@ -34,7 +34,7 @@ void InitializeCommonControls()
 }
 
 // The screen's pixels per inch; 0 until first asked.
-int PixelsPerInch = 0;
+int ScreenPixelsPerInch = 0;
 
 // The screen's DC with the font selected, for as long as it lives.
 class TFontOnScreen {
@@ -64,9 +64,9 @@ private:
 
 } // namespace
 
-void SetScreenPixelsPerInch(int Value)
+void SetScreenPixelsPerInch(int PixelsPerInch)
 {
-    PixelsPerInch = Value;
+    ScreenPixelsPerInch = PixelsPerInch;
 }
 
 namespace Backend {
@@ -116,14 +116,15 @@ std::string ExecutablePath()
 
 TScreen Screen()
 {
-    if (PixelsPerInch == 0) {
+    if (ScreenPixelsPerInch == 0) {
         HDC DC = GetDC(nullptr);
-        PixelsPerInch = GetDeviceCaps(DC, LOGPIXELSY);
+        ScreenPixelsPerInch = GetDeviceCaps(DC, LOGPIXELSY);
         ReleaseDC(nullptr, DC);
     }
     RECT Work {};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
-    return {PixelsPerInch, {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top}};
+    return {
+        ScreenPixelsPerInch, {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top}};
 }
 
 // The extent as DrawText lays the text out; ascent and descent measured at 64 times the size, so

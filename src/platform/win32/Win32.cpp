@@ -43,5 +43,6 @@ HFONT CreateFontOf(const TFont& Font, int Height)
 {
     return CreateFontW(-Height, 0, 0, 0, Font.Style & fsBold ? FW_BOLD : FW_NORMAL,
         Font.Style & fsItalic ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Utf16(Font.Name).c_str());
+        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+        Utf16(Font.Name).c_str());
 }

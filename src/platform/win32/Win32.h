@@ -5,9 +5,6 @@
 #ifndef UNICODE
 #define UNICODE
 #endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

@@ -119,9 +119,9 @@ void TControlWindow::Create(const wchar_t* ClassName, DWORD Style, DWORD ExStyle
         Style |= WS_VISIBLE;
     if (!FControl.Enabled())
         Style |= WS_DISABLED;
-    HWND Window = CreateWindowExW(ExStyle, ClassName, Utf16(FControl.Caption()).c_str(), Style, 0,
-        0, 0, 0, WindowOf(Form), reinterpret_cast<HMENU>(FirstControlId + Index), Instance(),
-        nullptr);
+    HWND Window =
+        CreateWindowExW(ExStyle, ClassName, Utf16(FControl.Caption()).c_str(), Style, 0, 0, 0, 0,
+            WindowOf(Form), reinterpret_cast<HMENU>(FirstControlId + Index), Instance(), nullptr);
     Subclass(Window);
     ApplyBounds();
 }
