@@ -154,6 +154,8 @@ std::unique_ptr<TPeer> MakePeer(TBitBtn& Button)
 void RunMessageBox(const TMessageBox& Box)
 {
     State().Boxes.push_back({Box, ModalBoxShown()});
+    if (State().WhileBoxShown)
+        State().WhileBoxShown();
     if (State().BoxFailuresLeft > 0) {
         --State().BoxFailuresLeft;
         throw std::runtime_error("no box today");

@@ -2,6 +2,7 @@
 
 // A back end of the tests' own: it records what the core asks of it and lets a test play the
 // user's part through the controls' events. No toolkit, no display.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct TShownBox {
 struct TState {
     std::vector<TShownBox> Boxes;
     int BoxFailuresLeft = 0;
+    // What the user does while a box is shown.
+    std::function<void()> WhileBoxShown;
     // Every update a peer was told of, as "Name:What".
     std::vector<std::string> Updates;
     // The control the toolkit focused last ("" for a form, which has no name in tests).
@@ -31,7 +34,7 @@ struct TState {
     // Every text is this wide per character and this high per line; a font's ascent and descent.
     int CharWidth = 7;
     int LineHeight = 16;
-    double Ascent = 10.2;
+    double Ascent = 10.0;
     double Descent = 2.4;
 };
 

@@ -68,7 +68,7 @@ void TForm::ScreenChanged()
         Control->ChangeScale();
 }
 
-void TForm::Show()
+void TForm::Show() const
 {
     if (FormPeer())
         FormPeer()->Show();

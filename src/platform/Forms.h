@@ -36,7 +36,7 @@ public:
 
     // Makes the window and its controls' peers once the design has been loaded.
     void Loaded();
-    void Show();
+    void Show() const;
     // Closes the form unless a box is shown; closing the main form ends the program.
     void Close();
 
