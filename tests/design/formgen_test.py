@@ -3,8 +3,8 @@
 
     formgen_test.py FORMGEN SOURCE_DIR [MINGW_CXX]
 
-With MINGW_CXX, a small form is compiled against the Win32 back end's headers: once with all its
-handlers, once with one missing, which must not compile.
+With MINGW_CXX, a small form is compiled for Windows against the platform's headers: once with all
+its handlers, once with one missing, which must not compile.
 """
 import os
 import subprocess
@@ -96,10 +96,6 @@ class Generator(unittest.TestCase):
 
     @unittest.skipUnless(MINGW_CXX, "no mingw-w64 compiler given")
     def test_a_handler_the_form_lacks_fails_the_windows_build(self):
-        include = os.path.join(self.dir.name, "include")
-        os.makedirs(include)
-        os.symlink(os.path.join(SOURCE_DIR, "src", "platform", "win32"),
-                   os.path.join(include, "platform"))
         source = os.path.join(self.dir.name, "probe.cpp")
         with open(source, "w") as f:
             f.write(FORM)
@@ -109,7 +105,7 @@ class Generator(unittest.TestCase):
                 self.assertEqual(run.returncode, 0, run.stderr)
                 build = subprocess.run(
                     [MINGW_CXX, "-std=c++20", "-fsyntax-only", "-I", os.path.join(SOURCE_DIR, "src"),
-                     "-I", include, "-I", self.dir.name, source],
+                     "-I", self.dir.name, source],
                     capture_output=True, text=True)
                 self.assertEqual(build.returncode == 0, compiles, build.stderr)
                 if not compiles:
