@@ -1,0 +1,284 @@
+// The Win32 peers as the system sees them: the native windows the core's controls make, what a
+// change of a control does to its window, and the messages of the system that reach the core
+// (characters, clicks, focus, keys, close, the box). Runs under wine on an X server of its own.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Backend.h"
+#include "platform/Buttons.h"
+#include "platform/Forms.h"
+#include "platform/MessageBox.h"
+#include "platform/StdCtrls.h"
+#include "platform/win32/FormWindow.h"
+
+namespace {
+
+class TTestForm : public TForm {
+public:
+    void Clicked(TObject*) { ++Clicks; }
+    // Takes note of every byte and types "Œ" (0x8C) for "a".
+    void KeyPressed(TObject*, char& Key)
+    {
+        Keys.push_back(Key);
+        if (Key == 'a')
+            Key = '\x8C';
+    }
+
+    int Clicks = 0;
+    std::string Keys;
+};
+
+// Runs what the system has queued, each key through the form first as the program's loop does.
+void Pump()
+{
+    MSG Msg;
+    while (PeekMessageW(&Msg, nullptr, 0, 0, PM_REMOVE))
+        if (!TFormWindow::FormKey(Msg)) {
+            TranslateMessage(&Msg);
+            DispatchMessageW(&Msg);
+        }
+}
+
+// Where a window lies in its form's client area.
+TRect PlaceOf(HWND Window)
+{
+    RECT R;
+    GetWindowRect(Window, &R);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&R), 2);
+    return {R.left, R.top, R.right - R.left, R.bottom - R.top};
+}
+
+std::string ClassOf(HWND Window)
+{
+    wchar_t Name[64] = {};
+    GetClassNameW(Window, Name, 64);
+    return Utf8(Name);
+}
+
+class Peers : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Backend::Start();
+        Form = std::make_unique<TTestForm>();
+        Form->SetCaption("Peers");
+        Form->SetClientSize(241, 378);
+        Group = new TGroupBox(Form.get());
+        Group->SetBounds(8, 120, 225, 78);
+        Group->SetCaption("Eingabe");
+        Edit = new TEdit(Form.get());
+        Edit->SetParent(Group);
+        Edit->SetBounds(152, 41, 65, 24);
+        Edit->SetMaxLength(3);
+        Edit->SetText("0");
+        Edit->OnKeyPress = TKeyPressEvent(Form.get(), &TTestForm::KeyPressed);
+        Ok = new TBitBtn(Form.get());
+        Ok->SetBounds(8, 300, 95, 28);
+        Ok->SetKind(bkOK);
+        Ok->OnClick = TNotifyEvent(Form.get(), &TTestForm::Clicked);
+        Other = new TBitBtn(Form.get());
+        Other->SetBounds(112, 300, 95, 28);
+        Other->SetCaption("&Weiter");
+        Form->SetTabOrder({Edit, Ok, Other});
+        Form->Loaded();
+        ASSERT_TRUE(Form->FormScale().IsIdentity()) << "the prefix is not at 96 pixels per inch";
+    }
+
+    void ShowForm() const
+    {
+        Form->Show();
+        Pump();
+    }
+
+    std::unique_ptr<TTestForm> Form;
+    TGroupBox* Group = nullptr;
+    TEdit* Edit = nullptr;
+    TBitBtn* Ok = nullptr;
+    TBitBtn* Other = nullptr;
+};
+
+TEST_F(Peers, EachControlIsANativeChildOfItsFormsWindowWhereItsValuesSay)
+{
+    HWND Top = WindowOf(*Form);
+    ASSERT_NE(Top, nullptr);
+    EXPECT_EQ(WindowText(Top), "Peers");
+    RECT Client;
+    GetClientRect(Top, &Client);
+    EXPECT_EQ(Client.right, 241);
+    EXPECT_EQ(Client.bottom, 378);
+
+    struct Case {
+        const TControl* Control;
+        const char* Class;
+        TRect Place;
+        const char* Text;
+        int Id;
+    };
+    // Placed on the group box, the field lies at the box's place plus its own.
+    const Case Cases[] = {
+        {Group, "Button", {8, 120, 225, 78}, "Eingabe", 101},
+        {Edit, "Edit", {160, 161, 65, 24}, "0", 102},
+        {Ok, "Button", {8, 300, 95, 28}, "OK", 103},
+        {Other, "Button", {112, 300, 95, 28}, "&Weiter", 104},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        HWND Window = WindowOf(*C.Control);
+        ASSERT_NE(Window, nullptr);
+        EXPECT_EQ(GetParent(Window), Top);
+        EXPECT_EQ(ClassOf(Window), C.Class);
+        EXPECT_EQ(PlaceOf(Window), C.Place);
+        EXPECT_EQ(WindowText(Window), C.Text);
+        EXPECT_EQ(GetDlgCtrlID(Window), C.Id);
+    }
+    EXPECT_EQ(SendMessageW(WindowOf(*Edit), EM_GETLIMITTEXT, 0, 0), 3);
+}
+
+TEST_F(Peers, ChangesOfAControlReachItsWindow)
+{
+    HWND Field = WindowOf(*Edit);
+    HWND Button = WindowOf(*Other);
+    auto ReadOnly = [&] { return (GetWindowLongW(Field, GWL_STYLE) & ES_READONLY) != 0; };
+    EXPECT_FALSE(ReadOnly());
+    Edit->SetReadOnly(true);
+    EXPECT_TRUE(ReadOnly());
+    Other->SetEnabled(false);
+    EXPECT_FALSE(IsWindowEnabled(Button));
+    Other->SetCaption("&Nochmal");
+    EXPECT_EQ(WindowText(Button), "&Nochmal");
+    Other->SetVisible(false);
+    EXPECT_FALSE(GetWindowLongW(Button, GWL_STYLE) & WS_VISIBLE);
+    Other->SetBounds(100, 310, 90, 30);
+    EXPECT_EQ(PlaceOf(Button), (TRect {100, 310, 90, 30}));
+}
+
+TEST_F(Peers, TheFieldHoldsItsTextInUtf8AndSelectsAll)
+{
+    Edit->SetText("Gr\u00fc\u00dfe");
+    EXPECT_EQ(WindowText(WindowOf(*Edit)), "Gr\u00fc\u00dfe");
+    EXPECT_EQ(Edit->Text(), "Gr\u00fc\u00dfe");
+    Edit->EditPeer()->SelectAll();
+    DWORD Start = 1, End = 0;
+    SendMessageW(WindowOf(*Edit), EM_GETSEL, WPARAM(&Start), LPARAM(&End));
+    EXPECT_EQ(Start, 0U);
+    EXPECT_EQ(End, 5U);
+}
+
+TEST_F(Peers, EveryCharacterOnItsWayInAsksTheControl)
+{
+    struct Case {
+        const char* What;
+        std::vector<wchar_t> Chars;
+        const char* Handled;
+        const char* Typed;
+    };
+    const Case Cases[] = {
+        {"a digit is typed", {L'7'}, "7", "7"},
+        {"a replacement is typed as its character", {L'a'}, "a", "\u0152"},
+        {"U+0080 reaches neither handler nor field", {0x0080}, "", ""},
+        {"a character the code page lacks reaches neither", {0x4E2D}, "", ""},
+        {"nor does one beyond the basic plane", {0xD83D, 0xDE00}, "", ""},
+        {"Œ reaches the handler as 0x8C", {0x0152}, "\x8C", "\u0152"},
+    };
+    HWND Field = WindowOf(*Edit);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Edit->SetText("");
+        Form->Keys.clear();
+        for (const wchar_t Char : C.Chars)
+            SendMessageW(Field, WM_CHAR, Char, 1);
+        EXPECT_EQ(Form->Keys, C.Handled);
+        EXPECT_EQ(Edit->Text(), C.Typed);
+    }
+}
+
+TEST_F(Peers, AClickOfTheNativeButtonClicksTheControl)
+{
+    SendMessageW(WindowOf(*Ok), BM_CLICK, 0, 0);
+    EXPECT_EQ(Form->Clicks, 1);
+}
+
+TEST_F(Peers, FocusAndKeysGoThroughTheForm)
+{
+    ShowForm();
+    EXPECT_EQ(GetFocus(), WindowOf(*Edit)) << "the first tab stop has the focus once shown";
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+
+    // As the mouse gives the focus: the core hears of it from the window.
+    SetFocus(WindowOf(*Other));
+    EXPECT_EQ(Form->ActiveControl(), Other);
+
+    // Tab from the last stop wraps to the first; the key never reaches the button.
+    PostMessageW(WindowOf(*Other), WM_KEYDOWN, VK_TAB, 1);
+    Pump();
+    EXPECT_EQ(GetFocus(), WindowOf(*Edit));
+    EXPECT_EQ(Form->ActiveControl(), Edit);
+
+    // Enter in the field clicks the default button.
+    PostMessageW(WindowOf(*Edit), WM_KEYDOWN, VK_RETURN, 1);
+    Pump();
+    EXPECT_EQ(Form->Clicks, 1);
+
+    // The focused button disabled, the focus rests on the form's own window.
+    SetFocus(WindowOf(*Ok));
+    Ok->SetEnabled(false);
+    EXPECT_EQ(GetFocus(), WindowOf(*Form));
+    EXPECT_EQ(Form->ActiveControl(), nullptr);
+}
+
+// The box's window is owned by the form's, which takes no input and refuses to close while it is
+// shown; then the box is dismissed as Enter would.
+TEST_F(Peers, TheBoxIsOwnedByItsFormWhichWaitsForIt)
+{
+    ShowForm();
+    static HWND Top;
+    static bool Owned, Disabled, StillThere;
+    Top = WindowOf(*Form);
+    Owned = Disabled = StillThere = false;
+    SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR Timer, DWORD) {
+        HWND Box = GetActiveWindow();
+        if (!Box || Box == Top)
+            return;
+        KillTimer(nullptr, Timer);
+        Owned = GetWindow(Box, GW_OWNER) == Top;
+        Disabled = !IsWindowEnabled(Top);
+        SendMessageW(Top, WM_CLOSE, 0, 0);
+        StillThere = IsWindow(Top);
+        SendMessageW(Box, WM_COMMAND, IDOK, 0);
+    });
+    TMessageBox Box = MessageBoxFor("Titel", "Zeile 1\rZeile 2", biInformation);
+    Box.Owner = Form.get();
+    RunMessageBox(Box);
+    EXPECT_TRUE(Owned);
+    EXPECT_TRUE(Disabled);
+    EXPECT_TRUE(StillThere);
+    EXPECT_TRUE(IsWindowEnabled(Top));
+}
+
+TEST_F(Peers, ClosedItsWindowsGoOnceAndTheFormIsFreedAfter)
+{
+    ShowForm();
+    HWND Top = WindowOf(*Form);
+    HWND Field = WindowOf(*Edit);
+    SendMessageW(Top, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(Top));
+    EXPECT_FALSE(IsWindow(Field));
+    EXPECT_EQ(WindowOf(*Edit), nullptr);
+    Form.reset();
+}
+
+TEST_F(Peers, FreedWithItsWindowsOpenTheFormTakesThemAway)
+{
+    ShowForm();
+    HWND Top = WindowOf(*Form);
+    HWND Field = WindowOf(*Edit);
+    Form.reset();
+    Pump();
+    EXPECT_FALSE(IsWindow(Field));
+    EXPECT_FALSE(IsWindow(Top));
+}
+
+} // namespace
