@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/Backend.h"
+#include "platform/Dispatch.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
@@ -101,6 +102,12 @@ void TFormWindow::Update(TChange What)
         SetWindowPos(
             Handle(), nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
+}
+
+void TFormWindow::Focus()
+{
+    if (Handle())
+        SetFocus(Handle());
 }
 
 void TFormWindow::Show()

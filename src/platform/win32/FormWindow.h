@@ -11,7 +11,7 @@ public:
     explicit TFormWindow(TForm& Form);
 
     void Update(TChange What) override;
-    void Focus() override { SetFocus(Handle()); }
+    void Focus() override;
     void Show() override;
     void Close() override { DestroyWindow(Handle()); }
 

@@ -78,7 +78,11 @@ public:
         if (Handle())
             Changed(What);
     }
-    void Focus() override { SetFocus(Handle()); }
+    void Focus() override
+    {
+        if (Handle())
+            SetFocus(Handle());
+    }
 };
 
 // The native window of a control's or a form's peer; null before it has one or once it is gone.
