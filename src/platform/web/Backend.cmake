@@ -5,25 +5,16 @@ set(ZARVEL_SITE ${PROJECT_BINARY_DIR}/site CACHE INTERNAL "")
 set(web ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
 file(MAKE_DIRECTORY ${ZARVEL_SITE})
 
-# The platform's controls over the page's own form controls.
+# The peers of the core's controls: the page's own form controls.
 add_library(platform_gui STATIC
-  platform/web/Application.cpp
-  platform/web/Buttons.cpp
-  platform/web/Buttons.h
-  platform/web/Controls.cpp
-  platform/web/Controls.h
   platform/web/Dom.cpp
   platform/web/Dom.h
-  platform/web/Events.h
-  platform/web/ExtCtrls.cpp
-  platform/web/ExtCtrls.h
-  platform/web/Forms.cpp
-  platform/web/Forms.h
-  platform/web/MessageBox.cpp
-  platform/web/StdCtrls.cpp
-  platform/web/StdCtrls.h
+  platform/web/Elements.cpp
+  platform/web/Elements.h
+  platform/web/EntryPoints.cpp
+  platform/web/Page.cpp
 )
-target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
+target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
 add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})

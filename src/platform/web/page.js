@@ -72,23 +72,31 @@ var Page = {
     return new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
   },
 
-  focus(element, selectAll) {
-    element.focus();
-    if (selectAll && element.select) element.select();
-  },
-
   focused() {
     var index = this.nodes.indexOf(document.activeElement);
     return index < 0 ? 0 : index;
   },
 
-  fontMetrics(family, height, bold, italic, out) {
-    var context = document.createElement('canvas').getContext('2d');
-    context.font = (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + height + 'px "' + family +
-      '", sans-serif';
-    var metrics = context.measureText('Hg');
-    HEAPF64[out >> 3] = metrics.fontBoundingBoxAscent;
-    HEAPF64[(out >> 3) + 1] = metrics.fontBoundingBoxDescent;
+  // A text's extent as the page lays it out in the font, and the font's ascent and descent
+  // (measured at 64 times its height, as a small font's are rounded to whole pixels).
+  measureText(family, height, bold, italic, text, wrapWidth, out) {
+    var font = (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + '@px "' + family + '", sans-serif';
+    this.context = this.context || document.createElement('canvas').getContext('2d');
+    this.context.font = font.replace('@', height * 64);
+    var metrics = this.context.measureText('Hg');
+    if (!this.probe) {
+      this.probe = document.createElement('div');
+      this.probe.className = 'TLabel measure';
+      this.probe.setAttribute('aria-hidden', 'true');
+      document.body.append(this.probe);
+    }
+    this.probe.style.font = font.replace('@', height);
+    this.probe.style.width = wrapWidth ? wrapWidth + 'px' : 'auto';
+    this.probe.style.whiteSpace = wrapWidth ? 'normal' : 'nowrap';
+    this.probe.textContent = text;
+    var extent = this.probe.getBoundingClientRect();
+    HEAPF64.set([Math.ceil(extent.width), Math.ceil(extent.height),
+      metrics.fontBoundingBoxAscent / 64, metrics.fontBoundingBoxDescent / 64], out >> 3);
   },
 
   // Whether the program may be called now: not before it shows its form, not after it ended,
@@ -306,9 +314,8 @@ var Page = {
     });
   },
 
-  showEnded(form) {
+  showEnded() {
     this.ended = true;
-    form.hidden = true;
     var ended = document.getElementById('ended');
     ended.hidden = false;
     var again = ended.querySelector('a');

@@ -1,52 +1,21 @@
 #include <emscripten.h>
-#include <string>
 
-#include "platform/Backend.h"
 #include "platform/Buttons.h"
-#include "platform/Events.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/web/Dom.h"
+#include "platform/web/Elements.h"
 
-std::string ExecutablePath()
-{
-    return Dom::ScriptPath();
-}
-
-void TApplication::Initialize()
-{
-}
-
-// The page's events keep calling in after main() has returned; the runtime stays for them.
-void TApplication::Run()
-{
-    if (FMainForm)
-        FMainForm->Show();
-}
-
-void TApplication::Terminate()
-{
-    if (!FMainForm)
-        return;
-    Dom::ShowEnded(FMainForm->Node());
-    // The forms go once the handler that ended the program has returned.
-    emscripten_async_call(
-        [](void* Self) { static_cast<TApplication*>(Self)->FreeForms(); }, this, 0);
-}
-
-// The entry points page.js calls for the page's events. Each runs what it starts through
-// Dispatch, so that nothing escapes into the page's script. A call that shows a box returns to the
-// page at once and goes on when the box is dismissed; until then the page calls none of these.
+// The entry points page.js calls for the page's events, each into the core's events. Each runs
+// what it starts through Dispatch, so that nothing escapes into the page's script. A call that
+// shows a box returns to the page at once and goes on when the box is dismissed; until then the
+// page calls none of these.
 namespace {
-
-TForm* MainForm()
-{
-    return Application->MainForm();
-}
 
 template <class TControlClass> TControlClass* ControlOf(Dom::TNode Node)
 {
-    TForm* Form = MainForm();
-    return Form ? dynamic_cast<TControlClass*>(Form->ControlOf(Node)) : nullptr;
+    const TForm* Form = Application->MainForm();
+    return Form ? dynamic_cast<TControlClass*>(ControlOf(*Form, Node)) : nullptr;
 }
 
 enum TModifier { ShiftKey = 1, CtrlKey = 2, AltKey = 4, MetaKey = 8 };
@@ -58,7 +27,7 @@ extern "C" {
 // A key pressed on the page; true when the program took it and the browser must not act on it.
 EMSCRIPTEN_KEEPALIVE int WebKeyDown(int Code, int Letter, int Text, int Modifiers)
 {
-    TForm* Form = MainForm();
+    TForm* Form = Application->MainForm();
     if (!Form)
         return 0;
     TKeyStroke Key;
@@ -70,18 +39,17 @@ EMSCRIPTEN_KEEPALIVE int WebKeyDown(int Code, int Letter, int Text, int Modifier
     Key.Meta = Modifiers & MetaKey;
     bool Taken = false;
     Dispatch([&] {
-        if (Form->DialogKey(Key)) {
+        if (Form->KeyDown(Key)) {
             Taken = true;
             return;
         }
         // Characters with a code below the printable ones are typed by their keys alone; the
         // others reach the field as text (WebTypedChar).
-        auto* Edit = dynamic_cast<TEdit*>(Form->ControlOf(Dom::Focused()));
+        auto* Edit = ControlOf<TEdit>(Dom::Focused());
         const char32_t Typed = TypedChar(Key, char32_t(Text));
         if (!Edit || Typed == 0 || (Typed >= 0x20 && Typed != 0x7F))
             return;
-        bool Failed = false;
-        Taken = Edit->Filter(Typed, Failed) != Typed;
+        Taken = Edit->CharTyped(Typed).Char != Typed;
     });
     return Taken;
 }
@@ -91,10 +59,8 @@ EMSCRIPTEN_KEEPALIVE int WebTypedChar(int Node, int Code)
 {
     char32_t Result = 0;
     Dispatch([&] {
-        if (auto* Edit = ControlOf<TEdit>(Node)) {
-            bool Failed = false;
-            Result = Edit->Filter(char32_t(Code), Failed);
-        }
+        if (auto* Edit = ControlOf<TEdit>(Node))
+            Result = Edit->CharTyped(char32_t(Code)).Char;
     });
     return int(Result);
 }
@@ -103,15 +69,16 @@ EMSCRIPTEN_KEEPALIVE void WebClick(int Node)
 {
     Dispatch([&] {
         if (auto* Button = ControlOf<TBitBtn>(Node))
-            Button->Click();
+            Button->Clicked();
     });
 }
 
+// The focus moved within the page, by whatever means: to a control, the form, or away.
 EMSCRIPTEN_KEEPALIVE void WebFocusChanged()
 {
     Dispatch([] {
-        if (TForm* Form = MainForm())
-            Form->ShowDefaultFrame();
+        if (TForm* Form = Application->MainForm())
+            Form->FocusChanged(ControlOf<TControl>(Dom::Focused()));
     });
 }
 
