@@ -58,13 +58,14 @@ endforeach()
 add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})
 
 # The program: MessageDlg returns only once its box is dismissed, through Asyncify (which must
-# also follow indirect calls: the handlers are reached through std::function).
+# also follow indirect calls: the handlers are reached through std::function). The entry points
+# page.js calls (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
 add_executable(pZarvel pZarvel.cpp)
 target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
   LINK_DEPENDS ${web}/page.js)
 target_link_options(pZarvel PRIVATE
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js)
 add_dependencies(pZarvel site)

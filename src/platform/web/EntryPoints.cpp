@@ -1,5 +1,3 @@
-#include <emscripten.h>
-
 #include "platform/Buttons.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -25,7 +23,7 @@ enum TModifier { ShiftKey = 1, CtrlKey = 2, AltKey = 4, MetaKey = 8 };
 extern "C" {
 
 // A key pressed on the page; true when the program took it and the browser must not act on it.
-EMSCRIPTEN_KEEPALIVE int WebKeyDown(int Code, int Letter, int Text, int Modifiers)
+int WebKeyDown(int Code, int Letter, int Text, int Modifiers)
 {
     TForm* Form = Application->MainForm();
     if (!Form)
@@ -55,7 +53,7 @@ EMSCRIPTEN_KEEPALIVE int WebKeyDown(int Code, int Letter, int Text, int Modifier
 }
 
 // A character on its way into an edit field: what to type instead, 0 for nothing.
-EMSCRIPTEN_KEEPALIVE int WebTypedChar(int Node, int Code)
+int WebTypedChar(int Node, int Code)
 {
     char32_t Result = 0;
     Dispatch([&] {
@@ -65,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE int WebTypedChar(int Node, int Code)
     return int(Result);
 }
 
-EMSCRIPTEN_KEEPALIVE void WebClick(int Node)
+void WebClick(int Node)
 {
     Dispatch([&] {
         if (auto* Button = ControlOf<TBitBtn>(Node))
@@ -74,7 +72,7 @@ EMSCRIPTEN_KEEPALIVE void WebClick(int Node)
 }
 
 // The focus moved within the page, by whatever means: to a control, the form, or away.
-EMSCRIPTEN_KEEPALIVE void WebFocusChanged()
+void WebFocusChanged()
 {
     Dispatch([] {
         if (TForm* Form = Application->MainForm())
