@@ -63,8 +63,8 @@ public:
     // Shows every value of the control, once the element has been set up.
     void ShowAll()
     {
-        for (TChange What : {TChange::Bounds, TChange::Caption, TChange::Enabled,
-                 TChange::Visible, TChange::ReadOnly, TChange::DefaultFrame})
+        for (TChange What : {TChange::Bounds, TChange::Caption, TChange::Enabled, TChange::Visible,
+                 TChange::ReadOnly, TChange::DefaultFrame})
             Update(What);
     }
 
@@ -150,7 +150,6 @@ protected:
         Dom::SetAttribute(Node(), "aria-label", FControl.Caption());
         Dom::SetText(Dom::ById("title"), FControl.Caption());
     }
-
 };
 
 class TLabelElement : public TElement<TPeer, TLabel> {
@@ -172,7 +171,6 @@ protected:
     // The core's extent is in whole pixels; the page lays the text out at fractions of one.
     bool FollowsTextWidth() const override { return FControl.AutoSize() && !FControl.WordWrap(); }
     bool FollowsTextHeight() const override { return FControl.AutoSize(); }
-
 };
 
 class TGroupBoxElement : public TElement<TPeer, TGroupBox> {
@@ -184,7 +182,6 @@ public:
 
 protected:
     void ShowCaption() override { Dom::SetText(Dom::Part(Node(), "legend"), FControl.Caption()); }
-
 };
 
 class TPanelElement : public TElement<TPeer, TPanel> {
@@ -196,7 +193,6 @@ public:
 
 protected:
     void ShowCaption() override { Dom::SetText(Dom::Part(Node(), "span"), FControl.Caption()); }
-
 };
 
 // The page's own field edits the text: caret, selection, clipboard, context menu and input
@@ -229,7 +225,6 @@ protected:
         if (What == TChange::ReadOnly)
             Dom::SetFlag(Node(), "readOnly", FControl.ReadOnly());
     }
-
 };
 
 // The button's face is the page's: picture and caption centred as a pair by the stylesheet, at
@@ -292,7 +287,6 @@ private:
         Dom::SetStyle(
             Glyph, "margin-right", Pixels(Face.Caption.Left - Face.Glyph.Left - Face.Glyph.Width));
     }
-
 };
 
 } // namespace
