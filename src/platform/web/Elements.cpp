@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/Backend.h"
 #include "platform/Buttons.h"
@@ -112,10 +113,10 @@ protected:
 };
 
 // The peer made, with every value of its control shown.
-template <class TPeerClass, class TControlClass>
-std::unique_ptr<TPeerClass> Made(TControlClass& Control)
+template <class TPeerClass, class... TArguments>
+std::unique_ptr<TPeerClass> Made(TArguments&&... Arguments)
 {
-    auto Peer = std::make_unique<TPeerClass>(Control);
+    auto Peer = std::make_unique<TPeerClass>(std::forward<TArguments>(Arguments)...);
     Peer->ShowAll();
     return Peer;
 }
@@ -173,26 +174,25 @@ protected:
     bool FollowsTextHeight() const override { return FControl.AutoSize(); }
 };
 
-class TGroupBoxElement : public TElement<TPeer, TGroupBox> {
+// A group box's frame or a panel's block, whose caption stands in a part of its own: the legend,
+// or the span the panel centres.
+class TFramedElement : public TElement<TPeer, TControl> {
 public:
-    explicit TGroupBoxElement(TGroupBox& GroupBox)
-        : TElement(GroupBox, "fieldset", "TGroupBox", ParentNode(GroupBox))
+    TFramedElement(
+        TControl& Control, const char* Tag, const char* ClassName, const char* CaptionTag)
+        : TElement(Control, Tag, ClassName, ParentNode(Control))
+        , FCaptionTag(CaptionTag)
     {
     }
 
 protected:
-    void ShowCaption() override { Dom::SetText(Dom::Part(Node(), "legend"), FControl.Caption()); }
-};
-
-class TPanelElement : public TElement<TPeer, TPanel> {
-public:
-    explicit TPanelElement(TPanel& Panel)
-        : TElement(Panel, "div", "TPanel", ParentNode(Panel))
+    void ShowCaption() override
     {
+        Dom::SetText(Dom::Part(Node(), FCaptionTag), FControl.Caption());
     }
 
-protected:
-    void ShowCaption() override { Dom::SetText(Dom::Part(Node(), "span"), FControl.Caption()); }
+private:
+    const char* FCaptionTag;
 };
 
 // The page's own field edits the text: caret, selection, clipboard, context menu and input
@@ -319,12 +319,12 @@ std::unique_ptr<TPeer> MakePeer(TLabel& Label)
 
 std::unique_ptr<TPeer> MakePeer(TGroupBox& GroupBox)
 {
-    return Made<TGroupBoxElement>(GroupBox);
+    return Made<TFramedElement>(GroupBox, "fieldset", "TGroupBox", "legend");
 }
 
 std::unique_ptr<TPeer> MakePeer(TPanel& Panel)
 {
-    return Made<TPanelElement>(Panel);
+    return Made<TFramedElement>(Panel, "div", "TPanel", "span");
 }
 
 std::unique_ptr<TEditPeer> MakePeer(TEdit& Edit)
