@@ -65,7 +65,7 @@ target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
   LINK_DEPENDS ${web}/page.js)
 target_link_options(pZarvel PRIVATE
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged,_WebPictureLoaded
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js)
 add_dependencies(pZarvel site)

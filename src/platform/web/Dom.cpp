@@ -1,5 +1,6 @@
 #include "platform/web/Dom.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <emscripten.h>
 
@@ -53,6 +54,12 @@ EM_JS(void, JsMeasureText, (const char* Family, int Height, int Bold, int Italic
     int Length, int WrapWidth, double* Out), {
     Page.measureText(UTF8ToString(Family), Height, Bold, Italic, Page.text(Text, Length), WrapWidth,
         Out);
+});
+EM_JS(std::uint32_t*, JsShownPicture, (int Image, int* Size), {
+    return Page.shownPicture(Page.nodes[Image], Size);
+});
+EM_JS(void, JsSetPixels, (int Canvas, const std::uint32_t* Pixels, int Width, int Height), {
+    Page.setPixels(Page.nodes[Canvas], Pixels, Width, Height);
 });
 EM_JS(char*, JsScriptPath, (int* Length), { return Page.string(Page.scriptPath, Length); });
 EM_JS(void, JsShowEnded, (), { Page.showEnded(); });
@@ -168,6 +175,22 @@ Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int
     JsMeasureText(Font.Name.c_str(), Font.Height, Font.Style & fsBold, Font.Style & fsItalic,
         Text.data(), int(Text.size()), WrapWidth, Out);
     return {int(Out[0]), int(Out[1]), Out[2], Out[3]};
+}
+
+TGlyphPixels ShownPicture(TNode Image)
+{
+    int Size[2] = {0, 0};
+    std::uint32_t* Pixels = JsShownPicture(Image, Size);
+    if (!Pixels)
+        return {};
+    TGlyphPixels Picture {Size[0], Size[1], {Pixels, Pixels + size_t(Size[0]) * size_t(Size[1])}};
+    std::free(Pixels);
+    return Picture;
+}
+
+void SetPixels(TNode Canvas, const TGlyphPixels& Picture)
+{
+    JsSetPixels(Canvas, Picture.Pixels.data(), Picture.Width, Picture.Height);
 }
 
 std::string ScriptPath()

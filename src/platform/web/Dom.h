@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/Glyphs.h"
 #include "platform/Graphics.h"
 
 // The page's document as the controls see it: elements by handle, changed only through these
@@ -52,6 +53,13 @@ TRect Viewport();
 // at WrapWidth when that is not 0: its extent, rounded up to whole pixels, and the font's ascent
 // and descent.
 Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth);
+
+// The pixels of an <img> as the page shows it: the rendition it took for the screen's pixels.
+// None while that has not loaded; the image's parent is told of every load from the first call
+// on (WebPictureLoaded).
+TGlyphPixels ShownPicture(TNode Image);
+// Draws the pixels into a <canvas>, one canvas pixel each.
+void SetPixels(TNode Canvas, const TGlyphPixels& Picture);
 
 // The script's own address, as the page loaded it.
 std::string ScriptPath();

@@ -1,5 +1,6 @@
 #include "platform/web/Elements.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,6 +81,7 @@ public:
             break;
         case TChange::Enabled:
             Dom::SetFlag(Node(), "disabled", !FControl.Enabled());
+            ShowState(What);
             break;
         case TChange::Visible:
             Dom::SetFlag(Node(), "hidden", !FControl.Visible());
@@ -104,6 +106,8 @@ protected:
         ShowFont(Node(), FControl.ShownFont());
     }
     virtual void ShowCaption() { Dom::SetText(Node(), FControl.Caption()); }
+    // What an element shows beyond every other's: read-only, the default frame, the disabled
+    // picture.
     virtual void ShowState(TChange) { }
     // A size that follows the text is left to the page, which lays the text out.
     virtual bool FollowsTextWidth() const { return false; }
@@ -246,8 +250,11 @@ protected:
         const TButtonFace Down = FControl.Face(0, 0, true);
         Dom::SetStyle(Node(), "--focus-inset", Pixels(Up.Focus.Left));
         Dom::SetStyle(Node(), "--pushed-shift", Pixels(Down.Glyph.Left - Up.Glyph.Left));
-        if (FControl.Picture())
+        if (FControl.Picture()) {
             ShowPicture(Up);
+            if (!FControl.Enabled())
+                ShowEmbossed();
+        }
     }
 
     void ShowCaption() override
@@ -265,6 +272,8 @@ protected:
     {
         if (What == TChange::DefaultFrame)
             Dom::SetClass(Node(), "default", FControl.ShowsDefaultFrame());
+        else if (What == TChange::Enabled && !FControl.Enabled() && FControl.Picture())
+            ShowEmbossed();
     }
 
 private:
@@ -284,6 +293,29 @@ private:
         Dom::SetAttribute(Glyph, "alt", "");
         Dom::SetAttribute(Glyph, "width", std::to_string(Size));
         Dom::SetAttribute(Glyph, "height", std::to_string(Size));
+        PlaceGlyph(Glyph, Face);
+    }
+
+    // The disabled picture: the rendition the page shows, embossed, in a canvas that the
+    // stylesheet shows in the picture's place. There is none until the rendition has loaded;
+    // page.js reports each load from then on (WebPictureLoaded).
+    void ShowEmbossed()
+    {
+        constexpr std::uint32_t Light = 0xFFFFFFFF, Shadow = 0xFF808080;
+        const TGlyphPixels Shown = Dom::ShownPicture(Dom::Part(Node(), "img"));
+        if (Shown.Pixels.empty())
+            return;
+        const Dom::TNode Canvas = Dom::Part(Node(), "canvas");
+        Dom::SetAttribute(Canvas, "aria-hidden", "true");
+        Dom::SetPixels(Canvas, Embossed(Shown, Light, Shadow));
+        PlaceGlyph(Canvas, FControl.Face(0, 0, false));
+        Dom::SetClass(Node(), "embossed", true);
+    }
+
+    static void PlaceGlyph(Dom::TNode Glyph, const TButtonFace& Face)
+    {
+        Dom::SetStyle(Glyph, "width", Pixels(Face.Glyph.Width));
+        Dom::SetStyle(Glyph, "height", Pixels(Face.Glyph.Height));
         Dom::SetStyle(
             Glyph, "margin-right", Pixels(Face.Caption.Left - Face.Glyph.Left - Face.Glyph.Width));
     }

@@ -80,4 +80,13 @@ void WebFocusChanged()
     });
 }
 
+// A button's picture has loaded a rendition: a disabled one is shown embossed from it.
+void WebPictureLoaded(int Node)
+{
+    Dispatch([&] {
+        if (auto* Button = ControlOf<TBitBtn>(Node); Button && Button->Peer())
+            Button->Peer()->Update(TChange::Enabled);
+    });
+}
+
 } // extern "C"

@@ -99,6 +99,47 @@ var Page = {
       metrics.fontBoundingBoxAscent / 64, metrics.fontBoundingBoxDescent / 64], out >> 3);
   },
 
+  // The picture's pixels as 0xAARRGGBB words, from the rendition the page shows (a picture of that
+  // address alone is complete at once, as the page has it); null until that has loaded. From the
+  // first call on, each load is reported to the program.
+  shownPicture(image, sizeOut) {
+    if (!image.watched) {
+      image.watched = true;
+      var button = this.handle(image.parentElement);
+      image.addEventListener('load', () => this.call('WebPictureLoaded', button));
+    }
+    var source = new Image();
+    if (image.complete && image.currentSrc) source.src = image.currentSrc;
+    if (!source.complete || !source.naturalWidth) return 0;
+    var width = source.naturalWidth;
+    var height = source.naturalHeight;
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    context.drawImage(source, 0, 0);
+    var rgba = context.getImageData(0, 0, width, height).data;
+    var pointer = _malloc(width * height * 4);
+    for (var i = 0; i < width * height; ++i)
+      HEAPU32[(pointer >> 2) + i] =
+        (rgba[4 * i + 3] << 24 | rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]) >>> 0;
+    HEAP32[sizeOut >> 2] = width;
+    HEAP32[(sizeOut >> 2) + 1] = height;
+    return pointer;
+  },
+
+  setPixels(canvas, pointer, width, height) {
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    var picture = context.createImageData(width, height);
+    for (var i = 0; i < width * height; ++i) {
+      var word = HEAPU32[(pointer >> 2) + i];
+      picture.data.set([word >> 16 & 255, word >> 8 & 255, word & 255, word >>> 24], 4 * i);
+    }
+    context.putImageData(picture, 0, 0);
+  },
+
   // Whether the program may be called now: not before it shows its form, not after it ended,
   // not while a box is shown or a call is suspended in one.
   open() {
