@@ -28,7 +28,9 @@ EM_JS(void, JsRemoveAttribute, (int Node, const char* Name), {
     Page.nodes[Node].removeAttribute(UTF8ToString(Name));
 });
 EM_JS(void, JsSetFlag, (int Node, const char* Property, int Value), {
-    Page.nodes[Node][UTF8ToString(Property)] = !!Value;
+    var element = Page.nodes[Node];
+    var name = UTF8ToString(Property);
+    if (name in element) element[name] = !!Value;
 });
 EM_JS(void, JsSetStyle, (int Node, const char* Property, const char* Value), {
     Page.nodes[Node].style.setProperty(UTF8ToString(Property), UTF8ToString(Value));

@@ -28,7 +28,7 @@ void SetCaption(
     TNode Node, const std::string& Before, const std::string& Key, const std::string& After);
 void SetAttribute(TNode Node, const char* Name, const std::string& Value);
 void RemoveAttribute(TNode Node, const char* Name);
-// A boolean property of the element, such as disabled, readOnly or hidden.
+// A boolean property of the element, such as disabled, readOnly or hidden, where it has one.
 void SetFlag(TNode Node, const char* Property, bool Value);
 void SetStyle(TNode Node, const char* Property, const std::string& Value);
 void SetClass(TNode Node, const char* Class, bool On);
