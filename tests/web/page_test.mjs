@@ -262,6 +262,54 @@ const cases = [
     await expectBox(t, 'Informationen');
   }],
 
+  ['a disabled button\'s picture is embossed by the rule from the rendition shown, at 1 and 2', async (t) => {
+    for (const scale of [1, 2]) {
+      await t.page.setViewport({ width: 800, height: 600, deviceScaleFactor: scale });
+      await t.page.reload();
+      await ready(t.page);
+      await type(t, '42');
+      await key(t, Keys.Enter);
+      const size = 18 * scale;
+      const shown = await t.page.$eval('#BitBtnAuswerten', (button) => {
+        const image = button.querySelector('img');
+        const canvas = button.querySelector('canvas');
+        const pixels = (from, size) => {
+          const context = Object.assign(document.createElement('canvas'), { width: size, height: size }).getContext('2d');
+          context.drawImage(from, 0, 0);
+          return context.getImageData(0, 0, size, size).data;
+        };
+        const source = Object.assign(new Image(), { src: image.currentSrc });
+        const size = source.naturalWidth;
+        const picture = pixels(source, size);
+        const embossed = pixels(canvas, size);
+        // The shape (over half opaque) in the dark shadow over itself in white, moved down and
+        // right by a pixel for each whole 18 pixels.
+        const offset = Math.max(1, Math.floor(size / 18));
+        const inShape = (x, y) => x >= 0 && y >= 0 && x < size && y < size && picture[4 * (y * size + x) + 3] > 127;
+        const count = { shadow: 0, light: 0, wrong: 0 };
+        for (let y = 0; y < size; ++y) {
+          for (let x = 0; x < size; ++x) {
+            const expected = inShape(x, y) ? 'shadow' : inShape(x - offset, y - offset) ? 'light' : 'clear';
+            const colour = { shadow: '128,128,128,255', light: '255,255,255,255', clear: '0,0,0,0' }[expected];
+            if (embossed.slice(4 * (y * size + x), 4 * (y * size + x) + 4).join() !== colour) ++count.wrong;
+            else if (expected !== 'clear') ++count[expected];
+          }
+        }
+        const box = canvas.getBoundingClientRect();
+        return { size, ...count, box: [box.width, box.height], image: getComputedStyle(image).display };
+      });
+      assert.equal(shown.size, size);
+      assert.equal(shown.wrong, 0, JSON.stringify(shown));
+      assert.ok(shown.shadow > 0 && shown.light > 0, JSON.stringify(shown));
+      assert.deepEqual([shown.box, shown.image], [[18, 18], 'none']);
+      if (shots) await (await t.page.$('#Form1')).screenshot({ path: path.join(shots, `disabled-at-${scale}.png`) });
+    }
+    await alt(t, 'E');
+    const enabled = await t.page.$eval('#BitBtnAuswerten', (button) =>
+      [getComputedStyle(button.querySelector('img')).display, getComputedStyle(button.querySelector('canvas')).display]);
+    assert.deepEqual(enabled, ['block', 'none']);
+  }],
+
   ['Tab cycles the tab stops in the design\'s order and wraps; Shift+Tab goes back', async (t) => {
     const order = ['BitBtnAuswerten', 'BitBtnErneut', 'BitBtnInformation', 'BitBtnSchliessen', 'EdtAuswertung', 'EdtZahlwert'];
     for (const id of order) {

@@ -5,25 +5,16 @@ set(ZARVEL_SITE ${PROJECT_BINARY_DIR}/site CACHE INTERNAL "")
 set(web ${CMAKE_CURRENT_SOURCE_DIR}/platform/web)
 file(MAKE_DIRECTORY ${ZARVEL_SITE})
 
-# The platform's controls over the page's own form controls.
+# The peers of the core's controls: the page's own form controls.
 add_library(platform_gui STATIC
-  platform/web/Application.cpp
-  platform/web/Buttons.cpp
-  platform/web/Buttons.h
-  platform/web/Controls.cpp
-  platform/web/Controls.h
   platform/web/Dom.cpp
   platform/web/Dom.h
-  platform/web/Events.h
-  platform/web/ExtCtrls.cpp
-  platform/web/ExtCtrls.h
-  platform/web/Forms.cpp
-  platform/web/Forms.h
-  platform/web/MessageBox.cpp
-  platform/web/StdCtrls.cpp
-  platform/web/StdCtrls.h
+  platform/web/Elements.cpp
+  platform/web/Elements.h
+  platform/web/EntryPoints.cpp
+  platform/web/Page.cpp
 )
-target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
+target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
 add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
@@ -67,13 +58,14 @@ endforeach()
 add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})
 
 # The program: MessageDlg returns only once its box is dismissed, through Asyncify (which must
-# also follow indirect calls: the handlers are reached through std::function).
+# also follow indirect calls: the handlers are reached through std::function). The entry points
+# page.js calls (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
 add_executable(pZarvel pZarvel.cpp)
 target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
   LINK_DEPENDS ${web}/page.js)
 target_link_options(pZarvel PRIVATE
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged,_WebPictureLoaded
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js)
 add_dependencies(pZarvel site)

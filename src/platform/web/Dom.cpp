@@ -1,5 +1,6 @@
-#include "platform/Dom.h"
+#include "platform/web/Dom.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <emscripten.h>
 
@@ -11,7 +12,6 @@ EM_JS(int, JsAdopt, (const char* Id, const char* Tag, int Parent), {
     return Page.adopt(UTF8ToString(Id), UTF8ToString(Tag), Parent);
 });
 EM_JS(int, JsPart, (int Parent, const char* Tag), { return Page.part(Parent, UTF8ToString(Tag)); });
-EM_JS(int, JsBody, (), { return Page.handle(document.body); });
 EM_JS(int, JsById, (const char* Id), {
     return Page.handle(document.getElementById(UTF8ToString(Id)));
 });
@@ -28,7 +28,9 @@ EM_JS(void, JsRemoveAttribute, (int Node, const char* Name), {
     Page.nodes[Node].removeAttribute(UTF8ToString(Name));
 });
 EM_JS(void, JsSetFlag, (int Node, const char* Property, int Value), {
-    Page.nodes[Node][UTF8ToString(Property)] = !!Value;
+    var element = Page.nodes[Node];
+    var name = UTF8ToString(Property);
+    if (name in element) element[name] = !!Value;
 });
 EM_JS(void, JsSetStyle, (int Node, const char* Property, const char* Value), {
     Page.nodes[Node].style.setProperty(UTF8ToString(Property), UTF8ToString(Value));
@@ -42,15 +44,27 @@ EM_JS(char*, JsValue, (int Node, int* Length), {
 EM_JS(void, JsSetValue, (int Node, const char* Value, int Length), {
     Page.nodes[Node].value = Page.text(Value, Length);
 });
-EM_JS(void, JsFocus, (int Node, int SelectAll), { Page.focus(Page.nodes[Node], !!SelectAll); });
+EM_JS(void, JsFocus, (int Node), { Page.nodes[Node].focus(); });
+EM_JS(void, JsSelectAll, (int Node), { Page.nodes[Node].select(); });
 EM_JS(int, JsFocused, (), { return Page.focused(); });
 EM_JS(void, JsListen, (int Node, int Events), { Page.listen(Page.nodes[Node], Events); });
-EM_JS(int, JsViewportWidth, (), { return document.documentElement.clientWidth; });
-EM_JS(void, JsFontMetrics, (const char* Family, int Height, int Bold, int Italic, double* Out), {
-    Page.fontMetrics(UTF8ToString(Family), Height, Bold, Italic, Out);
+EM_JS(void, JsViewport, (int* Out), {
+    HEAP32[Out >> 2] = document.documentElement.clientWidth;
+    HEAP32[(Out >> 2) + 1] = document.documentElement.clientHeight;
+});
+EM_JS(void, JsMeasureText, (const char* Family, int Height, int Bold, int Italic, const char* Text,
+    int Length, int WrapWidth, double* Out), {
+    Page.measureText(UTF8ToString(Family), Height, Bold, Italic, Page.text(Text, Length), WrapWidth,
+        Out);
+});
+EM_JS(std::uint32_t*, JsShownPicture, (int Image, int* Size), {
+    return Page.shownPicture(Page.nodes[Image], Size);
+});
+EM_JS(void, JsSetPixels, (int Canvas, const std::uint32_t* Pixels, int Width, int Height), {
+    Page.setPixels(Page.nodes[Canvas], Pixels, Width, Height);
 });
 EM_JS(char*, JsScriptPath, (int* Length), { return Page.string(Page.scriptPath, Length); });
-EM_JS(void, JsShowEnded, (int Form), { Page.showEnded(Page.nodes[Form]); });
+EM_JS(void, JsShowEnded, (), { Page.showEnded(); });
 // clang-format on
 
 namespace Dom {
@@ -75,11 +89,6 @@ TNode Adopt(const std::string& Id, const char* Tag, TNode Parent)
 TNode Part(TNode Parent, const char* Tag)
 {
     return JsPart(Parent, Tag);
-}
-
-TNode Body()
-{
-    return JsBody();
 }
 
 TNode ById(const char* Id)
@@ -135,9 +144,14 @@ void SetValue(TNode Node, const std::string& Value)
     JsSetValue(Node, Value.data(), int(Value.size()));
 }
 
-void Focus(TNode Node, bool SelectAll)
+void Focus(TNode Node)
 {
-    JsFocus(Node, SelectAll);
+    JsFocus(Node);
+}
+
+void SelectAll(TNode Node)
+{
+    JsSelectAll(Node);
 }
 
 TNode Focused()
@@ -150,19 +164,35 @@ void Listen(TNode Node, TEvents Events)
     JsListen(Node, static_cast<int>(Events));
 }
 
-int ViewportWidth()
+TRect Viewport()
 {
-    return JsViewportWidth();
+    int Out[2] = {0, 0};
+    JsViewport(Out);
+    return {0, 0, Out[0], Out[1]};
 }
 
-// Measured at 64 times the size: the browser rounds a small font's ascent and descent to whole
-// pixels, and the platform's rule wants the font's own proportions.
-TFontMetrics FontMetrics(const std::string& Family, int Height, bool Bold, bool Italic)
+Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth)
 {
-    constexpr int Precision = 64;
-    double Out[2] = {0, 0};
-    JsFontMetrics(Family.c_str(), Height * Precision, Bold, Italic, Out);
-    return {Out[0] / Precision, Out[1] / Precision};
+    double Out[4] = {0, 0, 0, 0};
+    JsMeasureText(Font.Name.c_str(), Font.Height, Font.Style & fsBold, Font.Style & fsItalic,
+        Text.data(), int(Text.size()), WrapWidth, Out);
+    return {int(Out[0]), int(Out[1]), Out[2], Out[3]};
+}
+
+TGlyphPixels ShownPicture(TNode Image)
+{
+    int Size[2] = {0, 0};
+    std::uint32_t* Pixels = JsShownPicture(Image, Size);
+    if (!Pixels)
+        return {};
+    TGlyphPixels Picture {Size[0], Size[1], {Pixels, Pixels + size_t(Size[0]) * size_t(Size[1])}};
+    std::free(Pixels);
+    return Picture;
+}
+
+void SetPixels(TNode Canvas, const TGlyphPixels& Picture)
+{
+    JsSetPixels(Canvas, Picture.Pixels.data(), Picture.Width, Picture.Height);
 }
 
 std::string ScriptPath()
@@ -172,9 +202,9 @@ std::string ScriptPath()
     return Taken(Text, Length);
 }
 
-void ShowEnded(TNode Form)
+void ShowEnded()
 {
-    JsShowEnded(Form);
+    JsShowEnded();
 }
 
 } // namespace Dom

@@ -2,6 +2,10 @@
 
 #include <string>
 
+#include "platform/Backend.h"
+#include "platform/Glyphs.h"
+#include "platform/Graphics.h"
+
 // The page's document as the controls see it: elements by handle, changed only through these
 // calls (text always as text, never as markup). page.js holds the elements and forwards their
 // events to the exported entry points in Application.cpp.
@@ -15,8 +19,7 @@ constexpr TNode None = 0;
 TNode Adopt(const std::string& Id, const char* Tag, TNode Parent);
 // The first child of Parent with that tag, made when missing.
 TNode Part(TNode Parent, const char* Tag);
-// The document's own elements: the body, and elements of the page around the program.
-TNode Body();
+// An element of the page around the program.
 TNode ById(const char* Id);
 
 void SetText(TNode Node, const std::string& Text);
@@ -25,7 +28,7 @@ void SetCaption(
     TNode Node, const std::string& Before, const std::string& Key, const std::string& After);
 void SetAttribute(TNode Node, const char* Name, const std::string& Value);
 void RemoveAttribute(TNode Node, const char* Name);
-// A boolean property of the element, such as disabled, readOnly or hidden.
+// A boolean property of the element, such as disabled, readOnly or hidden, where it has one.
 void SetFlag(TNode Node, const char* Property, bool Value);
 void SetStyle(TNode Node, const char* Property, const std::string& Value);
 void SetClass(TNode Node, const char* Class, bool On);
@@ -33,8 +36,9 @@ void SetClass(TNode Node, const char* Class, bool On);
 std::string Value(TNode Node);
 void SetValue(TNode Node, const std::string& Value);
 
-// Moves the keyboard focus; an edit field given the focus by the keyboard selects its text.
-void Focus(TNode Node, bool SelectAll);
+void Focus(TNode Node);
+// Selects an edit field's whole text.
+void SelectAll(TNode Node);
 // The element that has the focus, None when it is none of the program's.
 TNode Focused();
 
@@ -42,18 +46,25 @@ TNode Focused();
 enum class TEvents { Click, Edit, Focus };
 void Listen(TNode Node, TEvents Events);
 
-// The page's width in CSS pixels, and a font's ascent and descent there.
-int ViewportWidth();
-struct TFontMetrics {
-    double Ascent = 0;
-    double Descent = 0;
-};
-TFontMetrics FontMetrics(const std::string& Family, int Height, bool Bold, bool Italic);
+// The page's visible area in CSS pixels.
+TRect Viewport();
+
+// A text as the page lays out a label's in the font (at its shown height), on one line or wrapped
+// at WrapWidth when that is not 0: its extent, rounded up to whole pixels, and the font's ascent
+// and descent.
+Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth);
+
+// The pixels of an <img> as the page shows it: the rendition it took for the screen's pixels.
+// None while that has not loaded; the image's parent is told of every load from the first call
+// on (WebPictureLoaded).
+TGlyphPixels ShownPicture(TNode Image);
+// Draws the pixels into a <canvas>, one canvas pixel each.
+void SetPixels(TNode Canvas, const TGlyphPixels& Picture);
 
 // The script's own address, as the page loaded it.
 std::string ScriptPath();
 
-// The program has ended: the form goes away and the page says so.
-void ShowEnded(TNode Form);
+// The program has ended: the page says so and passes nothing to it any more.
+void ShowEnded();
 
 } // namespace Dom

@@ -72,23 +72,72 @@ var Page = {
     return new TextDecoder().decode(HEAPU8.subarray(pointer, pointer + length));
   },
 
-  focus(element, selectAll) {
-    element.focus();
-    if (selectAll && element.select) element.select();
-  },
-
   focused() {
     var index = this.nodes.indexOf(document.activeElement);
     return index < 0 ? 0 : index;
   },
 
-  fontMetrics(family, height, bold, italic, out) {
-    var context = document.createElement('canvas').getContext('2d');
-    context.font = (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + height + 'px "' + family +
-      '", sans-serif';
-    var metrics = context.measureText('Hg');
-    HEAPF64[out >> 3] = metrics.fontBoundingBoxAscent;
-    HEAPF64[(out >> 3) + 1] = metrics.fontBoundingBoxDescent;
+  // A text's extent as the page lays it out in the font, and the font's ascent and descent
+  // (measured at 64 times its height, as a small font's are rounded to whole pixels).
+  measureText(family, height, bold, italic, text, wrapWidth, out) {
+    var font = (italic ? 'italic ' : '') + (bold ? 'bold ' : '') + '@px "' + family + '", sans-serif';
+    this.context = this.context || document.createElement('canvas').getContext('2d');
+    this.context.font = font.replace('@', height * 64);
+    var metrics = this.context.measureText('Hg');
+    if (!this.probe) {
+      this.probe = document.createElement('div');
+      this.probe.className = 'TLabel measure';
+      this.probe.setAttribute('aria-hidden', 'true');
+      document.body.append(this.probe);
+    }
+    this.probe.style.font = font.replace('@', height);
+    this.probe.style.width = wrapWidth ? wrapWidth + 'px' : 'auto';
+    this.probe.style.whiteSpace = wrapWidth ? 'normal' : 'nowrap';
+    this.probe.textContent = text;
+    var extent = this.probe.getBoundingClientRect();
+    HEAPF64.set([Math.ceil(extent.width), Math.ceil(extent.height),
+      metrics.fontBoundingBoxAscent / 64, metrics.fontBoundingBoxDescent / 64], out >> 3);
+  },
+
+  // The picture's pixels as 0xAARRGGBB words, from the rendition the page shows (a picture of that
+  // address alone is complete at once, as the page has it); null until that has loaded. From the
+  // first call on, each load is reported to the program.
+  shownPicture(image, sizeOut) {
+    if (!image.watched) {
+      image.watched = true;
+      var button = this.handle(image.parentElement);
+      image.addEventListener('load', () => this.call('WebPictureLoaded', button));
+    }
+    var source = new Image();
+    if (image.complete && image.currentSrc) source.src = image.currentSrc;
+    if (!source.complete || !source.naturalWidth) return 0;
+    var width = source.naturalWidth;
+    var height = source.naturalHeight;
+    var canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    context.drawImage(source, 0, 0);
+    var rgba = context.getImageData(0, 0, width, height).data;
+    var pointer = _malloc(width * height * 4);
+    for (var i = 0; i < width * height; ++i)
+      HEAPU32[(pointer >> 2) + i] =
+        (rgba[4 * i + 3] << 24 | rgba[4 * i] << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2]) >>> 0;
+    HEAP32[sizeOut >> 2] = width;
+    HEAP32[(sizeOut >> 2) + 1] = height;
+    return pointer;
+  },
+
+  setPixels(canvas, pointer, width, height) {
+    canvas.width = width;
+    canvas.height = height;
+    var context = canvas.getContext('2d');
+    var picture = context.createImageData(width, height);
+    for (var i = 0; i < width * height; ++i) {
+      var word = HEAPU32[(pointer >> 2) + i];
+      picture.data.set([word >> 16 & 255, word >> 8 & 255, word & 255, word >>> 24], 4 * i);
+    }
+    context.putImageData(picture, 0, 0);
   },
 
   // Whether the program may be called now: not before it shows its form, not after it ended,
@@ -306,9 +355,8 @@ var Page = {
     });
   },
 
-  showEnded(form) {
+  showEnded() {
     this.ended = true;
-    form.hidden = true;
     var ended = document.getElementById('ended');
     ended.hidden = false;
     var again = ended.querySelector('a');
