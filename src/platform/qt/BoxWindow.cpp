@@ -9,8 +9,9 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "platform/WaylandWindow.h"
-#include "platform/WindowFrame.h"
+#include "platform/qt/PeerWidget.h"
+#include "platform/qt/WaylandWindow.h"
+#include "platform/qt/WindowFrame.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ QLabel* TextLabel(const QStringList& Lines, const QRect& Screen, QWidget* Parent
 
 } // namespace
 
-void ShowNativeMessageBox(const TMessageBox& Message)
+void Backend::RunMessageBox(const TMessageBox& Message)
 {
     const QRect Screen = QGuiApplication::primaryScreen()->geometry();
     const QStyle::StandardPixmap Icon =
@@ -57,10 +58,10 @@ void ShowNativeMessageBox(const TMessageBox& Message)
         Lines.append(QString::fromStdString(Line));
     // Owned by the active window, so that the desktop keeps the box above it and out of the task
     // list; it is still placed at the centre of the screen. Between a window manager's activations
-    // there may be no active window for a moment: the main window stands in.
+    // there may be no active window for a moment: the box's owner stands in.
     QWidget* Owner = QApplication::activeWindow();
-    if (!Owner && Application)
-        Owner = Application->MainForm();
+    if (!Owner)
+        Owner = WidgetOf(Message.Owner);
     QDialog Box(Owner,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint);
