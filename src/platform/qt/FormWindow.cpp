@@ -50,7 +50,8 @@ void TFormWindow::SetBounds()
     const TRect Bounds = Form().BoundsRect();
     FDesignSize = QSize(Bounds.Width, Bounds.Height);
     resize(FDesignSize);
-    SetDesignFont(*this, Form().ShownFont());
+    if (Form().Font().Height > 0)
+        SetDesignFont(*this, Form().ShownFont());
 }
 
 void TFormWindow::Show(TChange What)

@@ -93,6 +93,8 @@ protected:
     {
         const TRect Bounds = Control().BoundsRect();
         this->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
-        SetDesignFont(*this, Control().ShownFont());
+        // Without a font of its own the control shows the toolkit's.
+        if (Control().Font().Height > 0)
+            SetDesignFont(*this, Control().ShownFont());
     }
 };

@@ -44,6 +44,8 @@ void TLabelWidget::Show(TChange What)
 
 void LinkLabelsTo(const TEdit& Edit, QWidget& Widget)
 {
+    if (!Edit.Owner())
+        return;
     for (const auto& Component : Edit.Owner()->Components())
         if (const auto* Label = dynamic_cast<const TLabel*>(Component.get());
             Label && Label->FocusControl() == &Edit)
