@@ -68,6 +68,8 @@ void TForm::ScreenChanged()
         Control->ChangeScale();
 }
 
+// Not const: showing the form changes it, though only through its peer.
+// NOLINTNEXTLINE(readability-make-member-function-const)
 void TForm::Show()
 {
     if (FormPeer())

@@ -85,7 +85,6 @@ void InitializeApplication();
 // A fresh window, shown and active, with the focus where the window puts it first.
 std::unique_ptr<TForm1> OpenWindow();
 
-
 // How a test dismisses a box.
 enum class Dismissal { Enter, Escape, Space, ClickOk, CloseRequest };
 

@@ -77,7 +77,7 @@ TBitBtn& TButtonWidget::Button() const
     return static_cast<TBitBtn&>(Control());
 }
 
-void TButtonWidget::Show(TChange What)
+void TButtonWidget::ShowChange(TChange What)
 {
     // The caption is painted here, not by QPushButton, so the toolkit's own mnemonic shortcut
     // (with its delayed click) never exists; the form handles access keys itself.

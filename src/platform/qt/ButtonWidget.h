@@ -21,7 +21,7 @@ protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
-    void Show(TChange What) override;
+    void ShowChange(TChange What) override;
     const QPixmap& Glyph(int Size);
 
     int FGlyphSize = 0;

@@ -47,7 +47,7 @@ void TEditField::Announce(const std::string& Text)
     ::Announce(*this, QString::fromStdString(Text));
 }
 
-void TEditField::Show(TChange What)
+void TEditField::ShowChange(TChange What)
 {
     if (What != TChange::ReadOnly)
         return;

@@ -33,7 +33,7 @@ protected:
 
 private:
     TEdit& Edit() const;
-    void Show(TChange What) override;
+    void ShowChange(TChange What) override;
     void Type(char32_t Char);
     void ShowComposing(const QInputMethodEvent& Event);
     void EndComposing();

@@ -50,11 +50,10 @@ void TFormWindow::SetBounds()
     const TRect Bounds = Form().BoundsRect();
     FDesignSize = QSize(Bounds.Width, Bounds.Height);
     resize(FDesignSize);
-    if (Form().Font().Height > 0)
-        SetDesignFont(*this, Form().ShownFont());
+    ShowFont();
 }
 
-void TFormWindow::Show(TChange What)
+void TFormWindow::ShowChange(TChange What)
 {
     if (What == TChange::Caption)
         setWindowTitle(QString::fromStdString(Form().Caption()));

@@ -35,7 +35,7 @@ protected:
     void closeEvent(QCloseEvent* Event) override;
 
 private:
-    void Show(TChange What) override;
+    void ShowChange(TChange What) override;
     void SetBounds() override;
     void MoveToScreenCentre();
     void PrepareSingleBorder();

@@ -44,7 +44,7 @@ void ReleaseChildPeers(QWidget& Widget);
 
 // A control's peer as a widget of the toolkit's class TWidget, placed in the widget of the
 // control's parent (the form's window for none). It shows the place, size, font, enabled state
-// and visibility the control holds; a widget class shows the rest in Show.
+// and visibility the control holds; a widget class shows the rest in ShowChange.
 template <class TWidget, class TPeerBase = TPeer>
 class TPeerWidget : public TWidget, public TPeerBase, public TControlWidget {
 public:
@@ -71,7 +71,7 @@ public:
         default:
             break;
         }
-        Show(What);
+        ShowChange(What);
     }
 
     void Focus() override { this->setFocus(Qt::TabFocusReason); }
@@ -87,12 +87,17 @@ protected:
             Update(TChange::Visible);
     }
 
-    virtual void Show(TChange) {}
+    virtual void ShowChange(TChange) { }
 
     virtual void SetBounds()
     {
         const TRect Bounds = Control().BoundsRect();
         this->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+        ShowFont();
+    }
+
+    void ShowFont()
+    {
         // Without a font of its own the control shows the toolkit's.
         if (Control().Font().Height > 0)
             SetDesignFont(*this, Control().ShownFont());

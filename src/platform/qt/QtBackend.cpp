@@ -35,7 +35,6 @@ void KeepArguments(int Count, char** Values, char**)
 [[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(
     int, char**, char**) = KeepArguments;
 
-
 // Offers every key press to the window of the focused control before the control sees it.
 class TKeyRouter : public QObject {
 public:

@@ -36,7 +36,18 @@ TLabelWidget::TLabelWidget(TLabel& Label)
     ShowAll();
 }
 
-void TLabelWidget::Show(TChange What)
+TLabelWidget::TLabelWidget(TPanel& Panel)
+    : TPeerWidget(Panel)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(true);
+    ShowAll();
+}
+
+void TLabelWidget::ShowChange(TChange What)
 {
     if (What == TChange::Caption)
         setText(QString::fromStdString(Control().Caption()));
@@ -53,30 +64,13 @@ void LinkLabelsTo(const TEdit& Edit, QWidget& Widget)
                 LabelWidget->setBuddy(&Widget);
 }
 
-TPanelWidget::TPanelWidget(TPanel& Panel)
-    : TPeerWidget(Panel)
-{
-    setFrameStyle(QFrame::Panel | QFrame::Raised);
-    setLineWidth(1);
-    setAlignment(Qt::AlignCenter);
-    setTextFormat(Qt::PlainText);
-    setAutoFillBackground(true);
-    ShowAll();
-}
-
-void TPanelWidget::Show(TChange What)
-{
-    if (What == TChange::Caption)
-        setText(QString::fromStdString(Control().Caption()));
-}
-
 TGroupBoxWidget::TGroupBoxWidget(TGroupBox& GroupBox)
     : TPeerWidget(GroupBox)
 {
     ShowAll();
 }
 
-void TGroupBoxWidget::Show(TChange What)
+void TGroupBoxWidget::ShowChange(TChange What)
 {
     if (What == TChange::Caption)
         setTitle(QString::fromStdString(Control().Caption()));
@@ -115,8 +109,8 @@ TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidt
     Label.setFont(Shown);
     Label.setWordWrap(WrapWidth > 0);
     Label.setText(QString::fromStdString(Text));
-    const QSize Size = WrapWidth > 0 ? QSize(WrapWidth, Label.heightForWidth(WrapWidth))
-                                     : Label.sizeHint();
+    const QSize Size =
+        WrapWidth > 0 ? QSize(WrapWidth, Label.heightForWidth(WrapWidth)) : Label.sizeHint();
     return {Size.width(), Size.height(), Metrics.ascent(), Metrics.descent()};
 }
 
@@ -127,7 +121,7 @@ std::unique_ptr<TPeer> MakePeer(TLabel& Label)
 
 std::unique_ptr<TPeer> MakePeer(TPanel& Panel)
 {
-    return std::make_unique<TPanelWidget>(Panel);
+    return std::make_unique<TLabelWidget>(Panel);
 }
 
 std::unique_ptr<TPeer> MakePeer(TGroupBox& GroupBox)
