@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 
 #include "platform/Backend.h"
+#include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 #include "platform/qt/Accessibility.h"
 #include "platform/qt/KeyStroke.h"
@@ -156,9 +157,9 @@ void TEditField::EndComposing()
 void TEditField::focusInEvent(QFocusEvent* Event)
 {
     QLineEdit::focusInEvent(Event);
-    // The toolkit selects on Tab and Backtab itself; a focus set by the program selects too.
-    if (Event->reason() == Qt::OtherFocusReason)
-        selectAll();
+    // A focus the toolkit is told to give (by a test, a screen reader) comes as the form gives it.
+    if (Event->reason() == Qt::OtherFocusReason && Edit().Owner())
+        Edit().Owner()->FocusControl(Edit());
 }
 
 std::unique_ptr<TEditPeer> Backend::MakePeer(TEdit& Edit)
