@@ -70,6 +70,9 @@ TButtonWidget::TButtonWidget(TBitBtn& Button)
     // Every activation, whether by mouse, Space or keyboard, goes through the button's click.
     connect(this, &QAbstractButton::clicked, this, [this] { this->Button().Clicked(); });
     ShowAll();
+    // Decoded now rather than in the first paint, which the user waits for.
+    if (Button.Picture())
+        Glyph(Button.Face(0, 0, false).Glyph.Width);
 }
 
 TBitBtn& TButtonWidget::Button() const
