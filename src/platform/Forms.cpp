@@ -68,7 +68,9 @@ void TForm::ScreenChanged()
         Control->ChangeScale();
 }
 
-void TForm::Show() const
+// Not const: showing the form changes it, though only through its peer.
+// NOLINTNEXTLINE(readability-make-member-function-const)
+void TForm::Show()
 {
     if (FormPeer())
         FormPeer()->Show();

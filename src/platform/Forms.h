@@ -36,7 +36,7 @@ public:
 
     // Makes the window and its controls' peers once the design has been loaded.
     void Loaded();
-    void Show() const;
+    void Show();
     // Closes the form unless a box is shown; closing the main form ends the program.
     void Close();
 

@@ -18,15 +18,29 @@ void InitializeApplication()
     Application->Initialize();
 }
 
+QWidget* WindowOf(const TForm& Form)
+{
+    return dynamic_cast<QWidget*>(Form.Peer());
+}
+
+TControl* ComponentNamed(const TForm& Form, const QString& Name)
+{
+    for (const auto& Control : Form.Components())
+        if (QString::fromStdString(Control->Name()) == Name)
+            return Control.get();
+    return nullptr;
+}
+
 std::unique_ptr<TForm1> OpenWindow()
 {
-    auto Window = std::make_unique<TForm1>();
-    Window->Loaded();
-    Window->show();
+    auto Form = std::make_unique<TForm1>();
+    Form->Loaded();
+    Form->Show();
+    QWidget* Window = WindowOf(*Form);
     Window->activateWindow();
-    if (!QTest::qWaitForWindowActive(Window.get()))
+    if (!QTest::qWaitForWindowActive(Window))
         qFatal("the window did not become active");
-    return Window;
+    return Form;
 }
 
 void WindowTest::initTestCase()
@@ -37,12 +51,14 @@ void WindowTest::initTestCase()
 void WindowTest::init()
 {
     QTest::failOnWarning(QRegularExpression("QObject::connect"));
-    Window = OpenWindow();
+    Form = OpenWindow();
+    Window = WindowOf(*Form);
 }
 
 void WindowTest::cleanup()
 {
-    Window.reset();
+    Window = nullptr;
+    Form.reset();
 }
 
 namespace {

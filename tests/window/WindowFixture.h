@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,15 +31,31 @@
         return Result;                                                                             \
     }
 
+// The window of a loaded form.
+QWidget* WindowOf(const TForm& Form);
+// The form's control of that name; null for none.
+TControl* ComponentNamed(const TForm& Form, const QString& Name);
+
 // What most window tests share: a fresh window for every test function; a warning about a broken
 // connection fails the test.
 class WindowTest : public QObject {
     Q_OBJECT
 
 protected:
-    std::unique_ptr<TForm1> Window;
+    std::unique_ptr<TForm1> Form;
+    // The form's window, as the toolkit has it.
+    QWidget* Window = nullptr;
 
-    template <class T> T* Control(const char* Name) const { return Window->findChild<T*>(Name); }
+    // A control's widget, to drive and look at.
+    template <class T = QWidget> T* Widget(const QString& Name) const
+    {
+        return Window->template findChild<T*>(Name);
+    }
+    // A control of the form, for the platform's own state.
+    template <class T> T* Component(const QString& Name) const
+    {
+        return dynamic_cast<T*>(ComponentNamed(*Form, Name));
+    }
 
 private slots:
     void initTestCase();

@@ -1,5 +1,8 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -34,13 +37,13 @@ QStringList Notifications(QWidget& Window)
 class AccessibilityTest : public WindowTest {
     Q_OBJECT
 
-    TEdit* Zahlwert() const { return Control<TEdit>("EdtZahlwert"); }
+    QLineEdit* Zahlwert() const { return Widget<QLineEdit>("EdtZahlwert"); }
 
 private slots:
     void theWindowIsATopLevelWindow()
     {
-        QCOMPARE(Accessible(Window.get())->role(), QAccessible::Window);
-        QCOMPARE(Accessible(Window.get())->text(QAccessible::Name), QString("Zarvel (V1.0)"));
+        QCOMPARE(Accessible(Window)->role(), QAccessible::Window);
+        QCOMPARE(Accessible(Window)->text(QAccessible::Name), QString("Zarvel (V1.0)"));
     }
 
     void buttonsNameTheirAccessKey_data()
@@ -68,7 +71,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, shortcut);
         QFETCH(bool, isDefault);
-        QAccessibleInterface* Button = Accessible(Control<TBitBtn>(qPrintable(button)));
+        QAccessibleInterface* Button = Accessible(Widget<QPushButton>(qPrintable(button)));
         QCOMPARE(Button->role(), QAccessible::Button);
         QCOMPARE(Button->text(QAccessible::Name), name);
         QCOMPARE(Button->text(QAccessible::Accelerator), shortcut);
@@ -82,23 +85,23 @@ private slots:
     // Pressing through the screen reader is a click, and a disabled button takes none.
     void pressingAButtonClicksIt()
     {
-        QAccessibleInterface* Auswerten = Accessible(Control<TBitBtn>("BitBtnAuswerten"));
+        QAccessibleInterface* Auswerten = Accessible(Widget<QPushButton>("BitBtnAuswerten"));
         const QString Press = QAccessibleActionInterface::pressAction();
         Auswerten->actionInterface()->doAction(Press);
-        QCOMPARE(Control<TEdit>("EdtAuswertung")->text(), QString("Die Zahl ist gerade."));
-        Accessible(Control<TBitBtn>("BitBtnErneut"))->actionInterface()->doAction(Press);
-        Control<TBitBtn>("BitBtnAuswerten")->SetEnabled(false);
+        QCOMPARE(Widget<QLineEdit>("EdtAuswertung")->text(), QString("Die Zahl ist gerade."));
+        Accessible(Widget<QPushButton>("BitBtnErneut"))->actionInterface()->doAction(Press);
+        Component<TBitBtn>("BitBtnAuswerten")->SetEnabled(false);
         Auswerten->actionInterface()->doAction(Press);
-        QCOMPARE(Control<TEdit>("EdtAuswertung")->text(), QString());
+        QCOMPARE(Widget<QLineEdit>("EdtAuswertung")->text(), QString());
     }
 
     void fieldsAreNamedByTheirLabels()
     {
         QCOMPARE(Accessible(Zahlwert())->text(QAccessible::Name),
             QString("Geben Sie einen Wert zwischen 0 und 100 ein:"));
-        QCOMPARE(Accessible(Control<TEdit>("EdtAuswertung"))->text(QAccessible::Name),
+        QCOMPARE(Accessible(Widget<QLineEdit>("EdtAuswertung"))->text(QAccessible::Name),
             QString("Auswertung:"));
-        QCOMPARE(Accessible(Control<TGroupBox>("GrpBoxEingabe"))->text(QAccessible::Name),
+        QCOMPARE(Accessible(Widget<QGroupBox>("GrpBoxEingabe"))->text(QAccessible::Name),
             QString("Eingabe"));
     }
 

@@ -6,7 +6,9 @@
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
@@ -17,6 +19,8 @@
 #include "UserInput.h"
 #include "WindowFixture.h"
 #include "platform/Dialogs.h"
+#include "platform/qt/ButtonWidget.h"
+#include "platform/qt/PeerWidget.h"
 #include "uZarvel.h"
 
 namespace {
@@ -24,8 +28,8 @@ namespace {
 // The text a control shows: caption, title or contents.
 QString Caption(const QWidget* Control)
 {
-    if (const auto* Button = qobject_cast<const TBitBtn*>(Control))
-        return QString::fromStdString(Button->Caption());
+    if (const auto* Button = qobject_cast<const TButtonWidget*>(Control))
+        return QString::fromStdString(Button->Button().Caption());
     if (const auto* Box = qobject_cast<const QGroupBox*>(Control))
         return Box->title();
     if (const auto* Label = qobject_cast<const QLabel*>(Control))
@@ -33,6 +37,23 @@ QString Caption(const QWidget* Control)
     if (const auto* Edit = qobject_cast<const QLineEdit*>(Control))
         return Edit->text();
     return {};
+}
+
+// The kind of control a widget is the peer of.
+QString KindOf(QWidget* Widget)
+{
+    const TControl* Control = ControlOf(Widget);
+    if (dynamic_cast<const TBitBtn*>(Control))
+        return "TBitBtn";
+    if (dynamic_cast<const TEdit*>(Control))
+        return "TEdit";
+    if (dynamic_cast<const TLabel*>(Control))
+        return "TLabel";
+    if (dynamic_cast<const TPanel*>(Control))
+        return "TPanel";
+    if (dynamic_cast<const TGroupBox*>(Control))
+        return "TGroupBox";
+    return Widget->metaObject()->className();
 }
 
 // Fontconfig maps Arial to the metric-compatible Liberation Sans where Arial itself is missing.
@@ -68,11 +89,13 @@ public:
     // Takes the place of the design's handlers on every button and edit field of Form.
     void Watch(TForm& Form)
     {
-        for (TBitBtn* Button : Form.findChildren<TBitBtn*>())
-            Button->OnClick = TNotifyEvent(this, &EventRecorder::Clicked);
-        for (TEdit* Edit : Form.findChildren<TEdit*>())
-            Edit->OnKeyPress = TKeyPressEvent(this, &EventRecorder::KeyPressed);
-        Form.installEventFilter(this);
+        for (const auto& Control : Form.Components()) {
+            if (auto* Button = dynamic_cast<TBitBtn*>(Control.get()))
+                Button->OnClick = TNotifyEvent(this, &EventRecorder::Clicked);
+            if (auto* Edit = dynamic_cast<TEdit*>(Control.get()))
+                Edit->OnKeyPress = TKeyPressEvent(this, &EventRecorder::KeyPressed);
+        }
+        WindowOf(Form)->installEventFilter(this);
     }
 
     bool eventFilter(QObject*, QEvent* Event) override
@@ -82,14 +105,15 @@ public:
         return false;
     }
 
-    void Clicked(TObject* Sender) { Clicks << Sender->objectName(); }
+    void Clicked(TObject* Sender)
+    {
+        Clicks << QString::fromStdString(dynamic_cast<TControl&>(*Sender).Name());
+    }
     void KeyPressed(TObject*, char& Key) { Typed += QChar(static_cast<unsigned char>(Key)); }
 };
 
 // A form of its own whose handlers throw what the test asks, bound the way the design binds.
 class ThrowingForm : public TForm {
-    Q_OBJECT
-
 public:
     enum Kind { ThrowException, ThrowEConvertError, ThrowStdException, ThrowOther };
 
@@ -154,7 +178,7 @@ class FormTest : public WindowTest {
 
     QWidget* Control(const QString& Name) const
     {
-        return Name == "Form1" ? Window.get() : Window->findChild<QWidget*>(Name);
+        return Name == "Form1" ? Window : Window->findChild<QWidget*>(Name);
     }
     template <class T> T* Control(const QString& Name) const
     {
@@ -264,7 +288,7 @@ private slots:
 
         QWidget* W = Control(name);
         QVERIFY(W);
-        QCOMPARE(QString(W->metaObject()->className()), kind);
+        QCOMPARE(KindOf(W), kind);
         QCOMPARE(W->parentWidget()->objectName(), parent);
         QCOMPARE(W->pos(), designed.topLeft());
         switch (sizing) {
@@ -307,18 +331,18 @@ private slots:
 
     void panelAndLabelsShowPlainTextAsDesigned()
     {
-        auto* Panel = Control<QLabel>("PnlUeberschrift");
+        auto* Panel = Widget<QLabel>("PnlUeberschrift");
         QCOMPARE(Panel->frameShape(), QFrame::Panel);
         QCOMPARE(Panel->frameShadow(), QFrame::Raised);
         QCOMPARE(Panel->lineWidth(), 1);
         QCOMPARE(Panel->alignment(), Qt::AlignCenter);
         QCOMPARE(Panel->backgroundRole(), Window->backgroundRole());
 
-        auto* Heading = Control<QLabel>("LblUeberschrift");
+        auto* Heading = Widget<QLabel>("LblUeberschrift");
         QCOMPARE(Heading->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QVERIFY(Heading->wordWrap());
-        QVERIFY(Control<QLabel>("LblZahlwert")->wordWrap());
-        QVERIFY(!Control<QLabel>("LblAuswertung")->wordWrap());
+        QVERIFY(Widget<QLabel>("LblZahlwert")->wordWrap());
+        QVERIFY(!Widget<QLabel>("LblAuswertung")->wordWrap());
         for (const QLabel* Label : Window->findChildren<QLabel*>())
             QCOMPARE(Label->textFormat(), Qt::PlainText);
     }
@@ -343,7 +367,7 @@ private slots:
         QFETCH(int, maxLength);
         QFETCH(bool, readOnly);
 
-        auto* Edit = Control<TEdit>(name);
+        auto* Edit = Widget<QLineEdit>(name);
         QCOMPARE(Edit->text(), text);
         QCOMPARE(Edit->maxLength(), maxLength);
         QCOMPARE(Edit->isReadOnly(), readOnly);
@@ -374,12 +398,13 @@ private slots:
         QFETCH(bool, isDefault);
         QFETCH(int, accessKey);
 
-        auto* Button = Control<TBitBtn>(name);
+        auto* Button = Component<TBitBtn>(qPrintable(name));
+        auto* Shown = Widget<QPushButton>(qPrintable(name));
         QCOMPARE(int(Button->Kind()), kind);
         QCOMPARE(Button->Default(), isDefault);
-        QCOMPARE(Button->isDefault(), isDefault);
+        QCOMPARE(Shown->isDefault(), isDefault);
         QCOMPARE(int(Button->AccessKey()), accessKey);
-        QVERIFY(Button->isEnabled());
+        QVERIFY(Shown->isEnabled());
         QVERIFY(bool(Button->OnClick));
     }
 
@@ -399,25 +424,25 @@ private slots:
         QFETCH(QString, holder);
         QFETCH(QStringList, clicks);
         EventRecorder Recorder;
-        Recorder.Watch(*Window);
+        Recorder.Watch(*Form);
         if (!holder.isEmpty())
-            (holder == "Form1" ? static_cast<QWidget*>(Window.get()) : Control(holder))
-                ->setProperty("HelpContext", 7);
-        QTest::mouseClick(Control<TBitBtn>("BitBtnInformation"), Qt::LeftButton);
+            (holder == "Form1" ? Form.get() : Component<TControl>(qPrintable(holder)))
+                ->SetHelpContext(7);
+        QTest::mouseClick(Widget<QPushButton>("BitBtnInformation"), Qt::LeftButton);
         QCOMPARE(Recorder.Clicks, clicks);
     }
 
     void closeKindShowsItsStandardCaptionUnlessOneIsStored()
     {
         // The design stores no caption for BitBtnSchliessen; the kind gives it.
-        TBitBtn Bare;
+        TBitBtn Bare(nullptr);
         Bare.SetKind(bkClose);
         QCOMPARE(Bare.Caption(), "&Schlie\u00dfen");
         QCOMPARE(Bare.AccessKey(), U'S');
 
         // A caption stored with the design wins whenever the kind is set, and a kind's own
         // caption gives way to the next kind's.
-        TBitBtn Stored;
+        TBitBtn Stored(nullptr);
         Stored.SetCaption("&Auswerten");
         Stored.SetKind(bkOK);
         Stored.SetKind(bkRetry);
@@ -428,10 +453,11 @@ private slots:
 
     void theDesignBindsEveryHandler()
     {
-        QVERIFY(bool(Control<TEdit>("EdtZahlwert")->OnKeyPress));
-        QVERIFY(!Control<TEdit>("EdtAuswertung")->OnKeyPress);
-        for (const TBitBtn* Button : Window->findChildren<TBitBtn*>())
-            QVERIFY2(bool(Button->OnClick), qPrintable(Button->objectName()));
+        QVERIFY(bool(Component<TEdit>("EdtZahlwert")->OnKeyPress));
+        QVERIFY(!Component<TEdit>("EdtAuswertung")->OnKeyPress);
+        for (const auto& Control : Form->Components())
+            if (const auto* Button = dynamic_cast<const TBitBtn*>(Control.get()))
+                QVERIFY2(bool(Button->OnClick), Button->Name().c_str());
     }
 
     // --- fonts ---
@@ -505,7 +531,7 @@ private slots:
         QFETCH(bool, auswertenEnabled);
         QFETCH(QStringList, cycle);
 
-        Control<TBitBtn>("BitBtnAuswerten")->SetEnabled(auswertenEnabled);
+        Component<TBitBtn>("BitBtnAuswerten")->SetEnabled(auswertenEnabled);
         QCOMPARE(FocusName(), QString("EdtZahlwert"));
         const int Key = modifiers & Qt::ShiftModifier ? Qt::Key_Backtab : Qt::Key_Tab;
         for (const QString& Next : cycle) {
@@ -596,8 +622,8 @@ private slots:
         QFETCH(QString, typed);
 
         EventRecorder Recorder;
-        Recorder.Watch(*Window);
-        Control<TBitBtn>("BitBtnAuswerten")->SetEnabled(auswertenEnabled);
+        Recorder.Watch(*Form);
+        Component<TBitBtn>("BitBtnAuswerten")->SetEnabled(auswertenEnabled);
         Control(focus)->setFocus(Qt::OtherFocusReason);
         QCOMPARE(FocusName(), focus);
 
@@ -608,7 +634,7 @@ private slots:
 
     void firstActivationSelectsTheNumberField()
     {
-        auto* Edit = Control<TEdit>("EdtZahlwert");
+        auto* Edit = Widget<QLineEdit>("EdtZahlwert");
         QCOMPARE(QApplication::focusWidget(), Edit);
         QCOMPARE(Edit->selectedText(), QString("0"));
         // The first digit typed replaces the selected "0".
@@ -650,14 +676,14 @@ private slots:
         QFETCH(QString, focusAfter);
 
         // A mouse click gives BitBtnAuswerten the focus; it evaluates the "0" and disables itself.
-        auto* Auswerten = Control<TBitBtn>("BitBtnAuswerten");
+        auto* Auswerten = Widget<QPushButton>("BitBtnAuswerten");
         QTest::mouseClick(Auswerten, Qt::LeftButton);
-        QCOMPARE(Control<TEdit>("EdtAuswertung")->text(), QString("Die Zahl ist gerade."));
+        QCOMPARE(Widget<QLineEdit>("EdtAuswertung")->text(), QString("Die Zahl ist gerade."));
         QVERIFY(!Auswerten->isEnabled());
-        QCOMPARE(QApplication::focusWidget(), Window.get());
+        QCOMPARE(QApplication::focusWidget(), Window);
 
         EventRecorder Recorder;
-        Recorder.Watch(*Window);
+        Recorder.Watch(*Form);
         Press(key, modifiers);
         QCOMPARE(Recorder.Clicks, clicks);
         QCOMPARE(Recorder.Typed, QString());
@@ -772,10 +798,10 @@ private slots:
     void mainWindowTakesNoInputWhileABoxIsShown()
     {
         EventRecorder Recorder;
-        Recorder.Watch(*Window);
+        Recorder.Watch(*Form);
         QWindow* Handle = Window->windowHandle();
         const QPoint Erneut =
-            Control("BitBtnErneut")->mapTo(Window.get(), Control("BitBtnErneut")->rect().center());
+            Control("BitBtnErneut")->mapTo(Window, Control("BitBtnErneut")->rect().center());
         auto Poke = [&] {
             QTest::keyClick(Handle, Qt::Key_E, Qt::AltModifier);
             QTest::mouseClick(Handle, Qt::LeftButton, Qt::NoModifier, Erneut);
@@ -834,15 +860,17 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, text);
 
-        ThrowingForm Form(ThrowingForm::Kind(thrown), message.toStdString());
-        Form.show();
-        Form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&Form));
+        ThrowingForm Thrower(ThrowingForm::Kind(thrown), message.toStdString());
+        Thrower.Show();
+        QWidget& Shown = *WindowOf(Thrower);
+        QWidget* Button = WidgetOf(Thrower.Button);
+        Shown.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&Shown));
         auto Trigger = [&] {
             const bool OnEdit = trigger == "alt" || trigger == "typed";
-            (OnEdit ? static_cast<QWidget*>(Form.Edit) : Form.Button)->setFocus();
+            (OnEdit ? WidgetOf(Thrower.Edit) : Button)->setFocus();
             if (trigger == "mouse")
-                QTest::mouseClick(Form.Button, Qt::LeftButton);
+                QTest::mouseClick(Button, Qt::LeftButton);
             else if (trigger == "space")
                 Press(Qt::Key_Space);
             else if (trigger == "enter")
@@ -864,9 +892,9 @@ private slots:
             QCOMPARE(Boxes[0].Icon, int(QStyle::SP_MessageBoxCritical));
             QCOMPARE(Boxes[0].Buttons, QStringList {"OK"});
             QVERIFY(!Boxes[0].ForcedShut);
-            QCOMPARE(Form.Calls, Round);
-            QVERIFY(Form.isVisible());
-            QVERIFY(Reactivate(Form));
+            QCOMPARE(Thrower.Calls, Round);
+            QVERIFY(Shown.isVisible());
+            QVERIFY(Reactivate(Shown));
         }
     }
 
@@ -882,8 +910,8 @@ private slots:
     void typedCharactersReachTheHandlerAsTheirCodePageBytes()
     {
         EventRecorder Recorder;
-        Recorder.Watch(*Window);
-        auto* Field = Control<TEdit>("EdtZahlwert");
+        Recorder.Watch(*Form);
+        auto* Field = Widget<QLineEdit>("EdtZahlwert");
         Field->setFocus();
         Field->clear();
         for (const char32_t Code : {0x0152, 0x0080, 0x4e2d, 0x20ac})
@@ -894,16 +922,16 @@ private slots:
 
     void theDefaultFrameIsOnTheButtonEnterWouldClick()
     {
-        auto* Auswerten = Control<TBitBtn>("BitBtnAuswerten");
-        auto* Erneut = Control<TBitBtn>("BitBtnErneut");
+        auto* Auswerten = Component<TBitBtn>("BitBtnAuswerten");
+        auto* Erneut = Component<TBitBtn>("BitBtnErneut");
         QCOMPARE(FocusName(), QString("EdtZahlwert"));
-        QVERIFY(Window->ShowsDefaultFrame(*Auswerten));
-        Erneut->setFocus(Qt::TabFocusReason);
-        QVERIFY(Window->ShowsDefaultFrame(*Erneut));
-        QVERIFY(!Window->ShowsDefaultFrame(*Auswerten));
+        QVERIFY(Auswerten->ShowsDefaultFrame());
+        Widget("BitBtnErneut")->setFocus(Qt::TabFocusReason);
+        QVERIFY(Erneut->ShowsDefaultFrame());
+        QVERIFY(!Auswerten->ShowsDefaultFrame());
         Control("EdtZahlwert")->setFocus(Qt::TabFocusReason);
         Auswerten->SetEnabled(false);
-        QVERIFY(!Window->ShowsDefaultFrame(*Auswerten));
+        QVERIFY(!Auswerten->ShowsDefaultFrame());
     }
 
     // --- accessibility and the toolkit's texts ---
@@ -946,8 +974,8 @@ private slots:
 
     void labelsAreTheEditFieldsBuddies()
     {
-        QCOMPARE(Control<QLabel>("LblZahlwert")->buddy(), Control("EdtZahlwert"));
-        QCOMPARE(Control<QLabel>("LblAuswertung")->buddy(), Control("EdtAuswertung"));
+        QCOMPARE(Widget<QLabel>("LblZahlwert")->buddy(), Control("EdtZahlwert"));
+        QCOMPARE(Widget<QLabel>("LblAuswertung")->buddy(), Control("EdtAuswertung"));
     }
 
     void contextMenuReadsGerman_data()
@@ -968,7 +996,7 @@ private slots:
         QFETCH(QString, action);
 
         const std::unique_ptr<QMenu> Menu(
-            Control<TEdit>("EdtZahlwert")->createStandardContextMenu());
+            Widget<QLineEdit>("EdtZahlwert")->createStandardContextMenu());
         QStringList Texts;
         for (const QAction* Item : Menu->actions())
             Texts << Item->text().section(u'\t', 0, 0);

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <functional>
@@ -71,9 +73,9 @@ enum Action {
 class HandlersTest : public WindowTest {
     Q_OBJECT
 
-    TEdit* Zahlwert() const { return Control<TEdit>("EdtZahlwert"); }
-    TEdit* Auswertung() const { return Control<TEdit>("EdtAuswertung"); }
-    TBitBtn* Auswerten() const { return Control<TBitBtn>("BitBtnAuswerten"); }
+    QLineEdit* Zahlwert() const { return Widget<QLineEdit>("EdtZahlwert"); }
+    QLineEdit* Auswertung() const { return Widget<QLineEdit>("EdtAuswertung"); }
+    QPushButton* Auswerten() const { return Widget<QPushButton>("BitBtnAuswerten"); }
 
     WindowState State() const
     {
@@ -341,7 +343,7 @@ private slots:
         EvaluateTyped("42", byMouse);
         QCOMPARE(State(), Evaluated("42", Even));
         QCOMPARE(QApplication::focusWidget(),
-            byMouse ? static_cast<QWidget*>(Window.get()) : static_cast<QWidget*>(Zahlwert()));
+            byMouse ? static_cast<QWidget*>(Window) : static_cast<QWidget*>(Zahlwert()));
         const auto Boxes = WatchBoxes([&] { Do(Action(action)); });
         QCOMPARE(Seen(Boxes), QString());
         QCOMPARE(State(), Evaluated("42", Even));
@@ -440,7 +442,7 @@ private slots:
         QFETCH(char, letter);
         const QStringList Cycle = {"EdtZahlwert", "BitBtnAuswerten", "BitBtnErneut",
             "BitBtnInformation", "BitBtnSchliessen"};
-        TBitBtn* Target = Control<TBitBtn>(qPrintable(button));
+        QPushButton* Target = Widget<QPushButton>(qPrintable(button));
         const int Letter = Qt::Key_A + (letter - 'A');
         auto TabTo = [&](const QString& Name) {
             for (int I = 0; I < Cycle.indexOf(Name); ++I)

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <xcb/xcb.h>
 
 #include "WindowFixture.h"
+#include "platform/qt/PeerWidget.h"
 #include "uZarvel.h"
 
 namespace {
@@ -163,7 +165,8 @@ QString Where(const QRect& Area)
 class HiDpiTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TForm1> Window;
+    std::unique_ptr<TForm1> Form;
+    QWidget* Window = nullptr;
 
     QImage OnScreen() const { return Window->screen()->grabWindow(Window->winId()).toImage(); }
 
@@ -174,15 +177,20 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
         InitializeApplication();
         QCOMPARE(qApp->devicePixelRatio(), Scale());
-        Window = std::make_unique<TForm1>();
-        Window->Loaded();
-        Window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Window.get()));
+        Form = std::make_unique<TForm1>();
+        Form->Loaded();
+        Form->Show();
+        Window = WindowOf(*Form);
+        QVERIFY(QTest::qWaitForWindowExposed(Window));
         // Painted once the X server shows what the window draws.
         const QImage Drawn = Window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QTRY_VERIFY(OnScreen().convertToFormat(QImage::Format_RGB32) == Drawn);
     }
-    void cleanupTestCase() { Window.reset(); }
+    void cleanupTestCase()
+    {
+        Window = nullptr;
+        Form.reset();
+    }
 
     void clientAreaIsTheDesignScaledAndCentred()
     {
@@ -222,7 +230,7 @@ private slots:
         QFETCH(QString, Button);
         QFETCH(QString, Picture);
         QFETCH(QRect, Designed);
-        QVERIFY(Window->findChild<TBitBtn*>(Button));
+        QVERIFY(Window->findChild<QPushButton*>(Button));
         const QImage Glyph = DevicePicture(Picture, 18);
         // A picture brought to this size from another rendition would match none of these pixels.
         const std::optional<QPoint> At = FindPicture(OnScreen(), Glyph, Device(Designed));
@@ -240,7 +248,8 @@ private slots:
     // picture was, over its light edge below right.
     void disabledAuswertenShowsItsPictureEmbossed()
     {
-        auto* Button = Window->findChild<TBitBtn*>("BitBtnAuswerten");
+        auto* Button = dynamic_cast<TBitBtn*>(ComponentNamed(*Form, "BitBtnAuswerten"));
+        const QWidget* Shown = WidgetOf(Button);
         const QRect Area = Device(QRect(8, 300, 95, 28));
         const QImage Glyph = DevicePicture(":/bitbtn/bkOK", 18);
         const QImage Enabled = OnScreen();
@@ -250,8 +259,8 @@ private slots:
         Button->SetEnabled(false);
         QTRY_VERIFY(OnScreen() != Enabled);
         const QImage Disabled = OnScreen();
-        const QColor Shadow = Button->palette().color(QPalette::Disabled, QPalette::Dark);
-        const QColor Light = Button->palette().color(QPalette::Disabled, QPalette::Light);
+        const QColor Shadow = Shown->palette().color(QPalette::Disabled, QPalette::Dark);
+        const QColor Light = Shown->palette().color(QPalette::Disabled, QPalette::Light);
         Button->SetEnabled(true);
         QTRY_VERIFY(OnScreen() == Enabled);
 

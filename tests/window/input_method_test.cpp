@@ -4,6 +4,7 @@
 
 #include "UserInput.h"
 #include "WindowFixture.h"
+#include "platform/qt/EditField.h"
 #include "uZarvel.h"
 
 // Text that arrives through an input method, as the platform hands it over: an event to the
@@ -55,8 +56,8 @@ Q_DECLARE_METATYPE(Composed)
 class InputMethodTest : public WindowTest {
     Q_OBJECT
 
-    TEdit* Zahlwert() const { return Control<TEdit>("EdtZahlwert"); }
-    TEdit* Auswertung() const { return Control<TEdit>("EdtAuswertung"); }
+    TEditField* Zahlwert() const { return Widget<TEditField>("EdtZahlwert"); }
+    TEditField* Auswertung() const { return Widget<TEditField>("EdtAuswertung"); }
 
 private slots:
     void composedTextPassesTheKeyFilter_data()
@@ -127,7 +128,7 @@ private slots:
         QCOMPARE(Zahlwert()->text(), zahlwert);
         QCOMPARE(Auswertung()->text(), auswertung);
         // Only an editable field shows unfinished text.
-        auto* Focused = qobject_cast<TEdit*>(QApplication::focusWidget());
+        auto* Focused = qobject_cast<TEditField*>(QApplication::focusWidget());
         QVERIFY(Focused);
         QCOMPARE(Focused->Composing(), !Focused->isReadOnly() && !steps.back().Preedit.isEmpty());
     }
@@ -167,16 +168,19 @@ private slots:
     // neither the filter nor the field.
     void eachCharacterIsOfferedAsTyped()
     {
-        TEdit Edit;
+        TEdit Edit(nullptr);
         Recorder Filter;
         Edit.OnKeyPress = TKeyPressEvent(&Filter, &Recorder::KeyPress);
-        Edit.show();
-        Edit.setFocus();
-        QVERIFY(QTest::qWaitForWindowActive(&Edit));
+        Edit.SetBounds(0, 0, 120, 24);
+        Edit.CreatePeer();
+        auto& Field = dynamic_cast<QLineEdit&>(*Edit.Peer());
+        Field.show();
+        Field.setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(&Field));
         static const char Offered[] = "az\u00b2\u00e9\u0661\U0001D7D2\0q";
         Compose({{}, QString::fromUtf8(Offered, sizeof Offered - 1)});
         QCOMPARE(Filter.Offered, QByteArray("az\xb2\xe9\0q", 6));
-        QCOMPARE(Edit.text(), QString("b\u00b2\u00e9q"));
+        QCOMPARE(Field.text(), QString("b\u00b2\u00e9q"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -461,7 +462,8 @@ public:
     {
         Reopen();
         Loop(0);
-        Window.reset();
+        Window = nullptr;
+        Form.reset();
         return Fail;
     }
 
@@ -475,7 +477,8 @@ private:
     bool Ended = false;
     std::optional<Failure> Fail;
 
-    std::unique_ptr<TForm1> Window;
+    std::unique_ptr<TForm1> Form;
+    QWidget* Window = nullptr;
     std::unique_ptr<CloseCounter> Closes;
     std::array<QWidget*, 12> Controls {};
     std::vector<QPointer<QDialog>> KnownBoxes;
@@ -484,15 +487,17 @@ private:
     void Reopen()
     {
         Closes.reset();
-        Window.reset();
-        Window = OpenWindow();
+        Window = nullptr;
+        Form.reset();
+        Form = OpenWindow();
+        Window = WindowOf(*Form);
         Closes = std::make_unique<CloseCounter>(*Window);
         for (size_t I = 0; I < ControlNames.size(); ++I)
             Controls[I] = Window->findChild<QWidget*>(ControlNames[I]);
         M = Model();
     }
 
-    TEdit& Field(int Index) const { return *static_cast<TEdit*>(Controls[Index]); }
+    QLineEdit& Field(int Index) const { return *static_cast<QLineEdit*>(Controls[Index]); }
 
     bool Take(UserEvent& E)
     {
@@ -514,20 +519,20 @@ private:
     Before Observe() const
     {
         Before B;
-        const TEdit& Number = Field(Zahlwert);
+        const QLineEdit& Number = Field(Zahlwert);
         B.Cursor = Number.cursorPosition();
         B.SelectionStart = Number.selectionStart();
         B.SelectionLength = Number.selectionLength();
         QWidget* Focus = QApplication::focusWidget();
         if (!Focus)
             B.Focus = Before::Nothing;
-        else if (Focus->window() != Window.get())
+        else if (Focus->window() != Window)
             B.Focus = qobject_cast<QPushButton*>(Focus) ? Before::BoxButton : Before::BoxOther;
         else if (Focus == Controls[Zahlwert])
             B.Focus = Before::NumberField;
         else if (Focus == Controls[Auswertung])
             B.Focus = Before::VerdictField;
-        else if (Focus == Window.get())
+        else if (Focus == Window)
             B.Focus = Before::Window;
         else {
             B.Focus = Before::Button;
@@ -550,8 +555,8 @@ private:
         }
         if (!Window->isVisible())
             return QStringLiteral("the window was closed");
-        const TEdit& Number = Field(Zahlwert);
-        const TEdit& Verdict = Field(Auswertung);
+        const QLineEdit& Number = Field(Zahlwert);
+        const QLineEdit& Verdict = Field(Auswertung);
         if (Number.text() != M.Zahlwert)
             Differences << "EdtZahlwert holds " + Quoted(Number.text());
         if (Verdict.text() != M.Auswertung)
@@ -565,11 +570,11 @@ private:
         for (const int Button : {Erneut, Information, Schliessen})
             if (!Controls[Button]->isEnabled())
                 Differences << QStringLiteral("%1 is disabled").arg(ControlNames[Button]);
-        if (M.Focus == Model::FocusAfter::OnWindow && Window->focusWidget() != Window.get())
+        if (M.Focus == Model::FocusAfter::OnWindow && Window->focusWidget() != Window)
             Differences << "the focus did not move to the window";
         if (M.Focus == Model::FocusAfter::Unmoved && Window->focusWidget() != FocusBefore)
             Differences << "the focus moved";
-        if (QWidget* Focus = Window->focusWidget(); Focus && Focus != Window.get() &&
+        if (QWidget* Focus = Window->focusWidget(); Focus && Focus != Window &&
             (!Focus->isEnabled() ||
                 std::find(Controls.begin(), Controls.end(), Focus) == Controls.end() ||
                 !(Focus->focusPolicy() & Qt::TabFocus)))

@@ -40,18 +40,22 @@ private slots:
         QFETCH(int, ButtonFont);
         QFETCH(int, FormFont);
         TForm Form;
+        Form.SetName("Form");
         Form.SetClientSize(240, 380);
         Form.SetTextHeight(DesignTextHeight);
         Form.SetFont(TFont("Arial", 10, 0));
         auto* Button = new TBitBtn(&Form);
+        Button->SetName("Button");
         Button->SetBounds(10, 300, 100, 30);
         Button->SetFont(TFont("Arial", 20, 0));
         Form.Loaded();
 
-        QCOMPARE(Form.size(), FormSize);
-        QCOMPARE(Button->geometry(), ButtonGeometry);
-        QCOMPARE(Button->font().pixelSize(), ButtonFont);
-        QCOMPARE(Form.font().pixelSize(), FormFont);
+        const QWidget* Window = WindowOf(Form);
+        const QWidget* Shown = Window->findChild<QWidget*>("Button");
+        QCOMPARE(Window->size(), FormSize);
+        QCOMPARE(Shown->geometry(), ButtonGeometry);
+        QCOMPARE(Shown->font().pixelSize(), ButtonFont);
+        QCOMPARE(Window->font().pixelSize(), FormFont);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "platform/Accessibility.h"
+#include "platform/qt/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -6,8 +6,9 @@
 #include <QDialog>
 
 #include "platform/Buttons.h"
-#include "platform/Forms.h"
 #include "platform/ScreenReader.h"
+#include "platform/qt/ButtonWidget.h"
+#include "platform/qt/FormWindow.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ namespace {
 // caption is painted by the button itself, so the toolkit knows of no mnemonic.
 class TBitBtnAccessible : public QAccessibleWidget {
 public:
-    explicit TBitBtnAccessible(TBitBtn* Button)
+    explicit TBitBtnAccessible(TButtonWidget* Button)
         : QAccessibleWidget(Button, QAccessible::Button)
     {
     }
@@ -23,7 +24,7 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State State = QAccessibleWidget::state();
-        State.defaultButton = Button()->Default();
+        State.defaultButton = Button().Default();
         return State;
     }
 
@@ -41,8 +42,8 @@ public:
     {
         if (Action != pressAction())
             QAccessibleWidget::doAction(Action);
-        else if (Button()->isEnabled())
-            Button()->Click();
+        else if (widget()->isEnabled())
+            Button().Clicked();
     }
 
     QStringList keyBindingsForAction(const QString& Action) const override
@@ -53,11 +54,11 @@ public:
     }
 
 private:
-    TBitBtn* Button() const { return static_cast<TBitBtn*>(widget()); }
+    TBitBtn& Button() const { return static_cast<TButtonWidget*>(widget())->Button(); }
 
     QString Shortcut() const
     {
-        return QString::fromStdString(AccessKeyShortcut(Button()->Caption()));
+        return QString::fromStdString(AccessKeyShortcut(Button().Caption()));
     }
 };
 
@@ -122,10 +123,10 @@ private:
 
 QAccessibleInterface* AccessibleFactory(const QString&, QObject* Object)
 {
-    if (auto* Button = qobject_cast<TBitBtn*>(Object))
+    if (auto* Button = qobject_cast<TButtonWidget*>(Object))
         return new TBitBtnAccessible(Button);
     // A form is a top-level window to the screen reader, not a pane inside one.
-    if (auto* Form = qobject_cast<TForm*>(Object); Form && Form->isWindow())
+    if (auto* Form = qobject_cast<TFormWindow*>(Object))
         return new QAccessibleWidget(Form, QAccessible::Window);
     if (auto* Dialog = qobject_cast<QDialog*>(Object))
         return new TDialogAccessible(Dialog);

@@ -2,36 +2,36 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 
-# The platform's window classes over Qt Widgets.
+# The peers of the core's controls over Qt Widgets, and the toolkit's services.
 add_library(platform_gui STATIC
   platform/qt/Accessibility.cpp
   platform/qt/Accessibility.h
-  platform/qt/Application.cpp
-  platform/qt/Buttons.cpp
-  platform/qt/Buttons.h
-  platform/qt/Controls.cpp
-  platform/qt/Controls.h
-  platform/qt/Events.h
-  platform/qt/ExtCtrls.cpp
-  platform/qt/ExtCtrls.h
-  platform/qt/Forms.cpp
-  platform/qt/Forms.h
+  platform/qt/BoxWindow.cpp
+  platform/qt/ButtonWidget.cpp
+  platform/qt/ButtonWidget.h
+  platform/qt/EditField.cpp
+  platform/qt/EditField.h
+  platform/qt/FormWindow.cpp
+  platform/qt/FormWindow.h
   platform/qt/Keyboard.cpp
   platform/qt/Keyboard.h
   platform/qt/KeyStroke.cpp
   platform/qt/KeyStroke.h
-  platform/qt/MessageBox.cpp
+  platform/qt/PeerWidget.cpp
+  platform/qt/PeerWidget.h
+  platform/qt/QtBackend.cpp
   platform/qt/StartupFailure.cpp
   platform/qt/StartupFailure.h
-  platform/qt/StdCtrls.cpp
-  platform/qt/StdCtrls.h
+  platform/qt/TextWidgets.cpp
+  platform/qt/TextWidgets.h
   platform/qt/WaylandWindow.cpp
   platform/qt/WaylandWindow.h
   platform/qt/WindowFrame.cpp
+  platform/qt/WindowFrame.h
 )
 set_target_properties(platform_gui PROPERTIES AUTOMOC ON)
 target_compile_definitions(platform_gui PRIVATE DESKTOP_FILE_NAME="${ZARVEL_APP_ID}")
-target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${backend_include})
+target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(platform_gui
   PUBLIC Qt6::Widgets platform_core
   PRIVATE PkgConfig::XCB zarvel_warnings)

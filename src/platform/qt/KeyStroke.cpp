@@ -1,4 +1,4 @@
-#include "platform/KeyStroke.h"
+#include "platform/qt/KeyStroke.h"
 
 #include <QKeyEvent>
 

@@ -1,4 +1,4 @@
-#include "platform/Keyboard.h"
+#include "platform/qt/Keyboard.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -11,8 +11,8 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-#include "platform/StdCtrls.h"
-#include "platform/WaylandWindow.h"
+#include "platform/qt/EditField.h"
+#include "platform/qt/WaylandWindow.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ private:
             FPending = 2;
         else
             FPending = std::max(FPending - 1, 0);
-        auto* Edit = qobject_cast<TEdit*>(QApplication::focusWidget());
+        auto* Edit = qobject_cast<TEditField*>(QApplication::focusWidget());
         if (Chord && Edit && Edit->Composing())
             QGuiApplication::inputMethod()->commit();
     }

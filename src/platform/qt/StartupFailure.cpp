@@ -1,4 +1,4 @@
-#include "platform/StartupFailure.h"
+#include "platform/qt/StartupFailure.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "platform/WaylandWindow.h"
+#include "platform/qt/WaylandWindow.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "platform/WindowFrame.h"
+#include "platform/qt/WindowFrame.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,95 +1,70 @@
-#include "platform/StdCtrls.h"
+#include "platform/qt/EditField.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <functional>
-#include <utility>
 
-#include "platform/Accessibility.h"
-#include "platform/KeyStroke.h"
-#include "platform/Keys.h"
-#include "platform/ScreenReader.h"
+#include "platform/Backend.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/KeyStroke.h"
+#include "platform/qt/TextWidgets.h"
 
-TLabel::TLabel(QWidget* Parent)
-    : TDesigned(Parent)
+TEditField::TEditField(TEdit& Edit)
+    : TPeerWidget(Edit)
 {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (Edit.MaxLength() > 0)
+        setMaxLength(Edit.MaxLength());
+    LinkLabelsTo(Edit, *this);
+    ShowAll();
 }
 
-void TLabel::SetAlignment(TAlignment Alignment)
+TEdit& TEditField::Edit() const
 {
-    const Qt::Alignment Horizontal = Alignment == taCenter ? Qt::AlignHCenter
-        : Alignment == taRightJustify                      ? Qt::AlignRight
-                                                           : Qt::AlignLeft;
-    setAlignment(Horizontal | Qt::AlignTop);
+    return static_cast<TEdit&>(Control());
 }
 
-void TLabel::SetFocusControl(TEdit* Control)
-{
-    setBuddy(Control);
-}
-
-void TLabel::SetAutoSize(bool AutoSize)
-{
-    FAutoSize = AutoSize;
-    AdjustBounds();
-}
-
-void TLabel::AdjustBounds()
-{
-    if (!FAutoSize)
-        return;
-    if (wordWrap())
-        resize(width(), heightForWidth(width()));
-    else
-        resize(sizeHint());
-}
-
-namespace {
-
-std::function<void(char&)> KeyHandler(TEdit& Edit)
-{
-    if (!Edit.OnKeyPress)
-        return {};
-    return [&Edit](char& Key) { Edit.OnKeyPress(&Edit, Key); };
-}
-
-} // namespace
-
-std::string TEdit::Text() const
+std::string TEditField::Text() const
 {
     return text().toStdString();
 }
 
-void TEdit::SetText(const std::string& Text)
+void TEditField::SetText(const std::string& Text)
 {
     // New text ends a composition: what was being composed belonged to the old one.
     CancelComposing();
-    const QString New = QString::fromStdString(Text);
-    const bool Announced = AnnouncesChange(isReadOnly(), hasFocus(), text().toStdString(), Text);
-    setText(New);
-    if (Announced)
-        Announce(*this, New);
+    setText(QString::fromStdString(Text));
 }
 
-void TEdit::SetReadOnly(bool ReadOnly)
+void TEditField::SelectAll()
 {
-    if (ReadOnly)
-        CancelComposing();
-    setReadOnly(ReadOnly);
+    selectAll();
 }
 
-void TEdit::keyPressEvent(QKeyEvent* Event)
+void TEditField::Announce(const std::string& Text)
+{
+    ::Announce(*this, QString::fromStdString(Text));
+}
+
+void TEditField::ShowChange(TChange What)
+{
+    if (What != TChange::ReadOnly)
+        return;
+    if (Edit().ReadOnly())
+        CancelComposing();
+    setReadOnly(Edit().ReadOnly());
+}
+
+void TEditField::keyPressEvent(QKeyEvent* Event)
 {
     const char32_t Typed = TypedChar(KeyStroke(*Event), KeyText(*Event));
     if (Typed == 0) {
         QLineEdit::keyPressEvent(Event);
         return;
     }
-    const char32_t Kept = FilterTypedChar(Typed, KeyHandler(*this)).Char;
+    const char32_t Kept = Edit().CharTyped(Typed).Char;
     if (Kept == 0)
         return;
     if (Kept == Typed && (Kept != '\b' || Event->key() == Qt::Key_Backspace))
@@ -100,7 +75,7 @@ void TEdit::keyPressEvent(QKeyEvent* Event)
 
 // The field acts on the character it is given: a backspace deletes whatever gave it (Ctrl+H as
 // well), any other character is typed, replacing the selection and within MaxLength.
-void TEdit::Type(char32_t Char)
+void TEditField::Type(char32_t Char)
 {
     if (Char == '\b') {
         QKeyEvent Backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
@@ -114,7 +89,7 @@ void TEdit::Type(char32_t Char)
 // Composed text never arrives as key presses. What an input method commits is typed here one
 // character at a time, through the filter when there is one; its unfinished text is shown
 // meanwhile, but never in a read-only field.
-void TEdit::inputMethodEvent(QInputMethodEvent* Event)
+void TEditField::inputMethodEvent(QInputMethodEvent* Event)
 {
     Event->accept();
     const QString Commit = Event->commitString();
@@ -132,9 +107,8 @@ void TEdit::inputMethodEvent(QInputMethodEvent* Event)
             setSelection(cursorPosition() + Event->replacementStart(), Event->replacementLength());
         }
     }
-    const std::function<void(char&)> Handler = KeyHandler(*this);
     for (const char32_t Code : Commit.toUcs4()) {
-        const TFilteredChar Kept = FilterTypedChar(Code, Handler);
+        const TFilteredChar Kept = Edit().CharTyped(Code);
         if (Kept.Failed)
             break;
         if (Kept.Char != 0)
@@ -146,7 +120,7 @@ void TEdit::inputMethodEvent(QInputMethodEvent* Event)
 
 // Only committed text replaces the selection: it is set aside while the unfinished text shows at
 // its start, and given back when the composition ends, whether by a commit or not.
-void TEdit::ShowComposing(const QInputMethodEvent& Event)
+void TEditField::ShowComposing(const QInputMethodEvent& Event)
 {
     if (!FComposing && hasSelectedText()) {
         FKeptSelection = {selectionStart(), selectionLength()};
@@ -158,7 +132,7 @@ void TEdit::ShowComposing(const QInputMethodEvent& Event)
 }
 
 // The input method forgets what it was composing, and the field no longer shows it.
-void TEdit::CancelComposing()
+void TEditField::CancelComposing()
 {
     if (!FComposing)
         return;
@@ -168,7 +142,7 @@ void TEdit::CancelComposing()
     EndComposing();
 }
 
-void TEdit::EndComposing()
+void TEditField::EndComposing()
 {
     if (!FComposing)
         return;
@@ -180,10 +154,15 @@ void TEdit::EndComposing()
         setSelection(Start, Length);
 }
 
-void TEdit::focusInEvent(QFocusEvent* Event)
+void TEditField::focusInEvent(QFocusEvent* Event)
 {
     QLineEdit::focusInEvent(Event);
-    // The toolkit selects on Tab and Backtab itself; a focus set by the program selects too.
-    if (Event->reason() == Qt::OtherFocusReason)
-        selectAll();
+    // A focus the toolkit is told to give (by a test, a screen reader) comes as the form gives it.
+    if (Event->reason() == Qt::OtherFocusReason && Edit().Owner())
+        Edit().Owner()->FocusControl(Edit());
+}
+
+std::unique_ptr<TEditPeer> Backend::MakePeer(TEdit& Edit)
+{
+    return std::make_unique<TEditField>(Edit);
 }

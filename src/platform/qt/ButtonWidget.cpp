@@ -1,4 +1,4 @@
-#include "platform/Buttons.h"
+#include "platform/qt/ButtonWidget.h"
 
 #include <QIcon>
 #include <QImage>
@@ -7,9 +7,9 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <cstddef>
-#include <functional>
 
-#include "platform/Forms.h"
+#include "platform/Backend.h"
+#include "platform/Buttons.h"
 #include "platform/Glyphs.h"
 #include "platform/Text.h"
 
@@ -63,76 +63,52 @@ QPixmap DisabledGlyph(const QPixmap& Glyph, const QPalette& Palette)
 
 } // namespace
 
-TBitBtn::TBitBtn(QWidget* Parent)
-    : TDesigned(Parent)
+TButtonWidget::TButtonWidget(TBitBtn& Button)
+    : TPeerWidget(Button)
 {
-    // Every activation, whether by mouse, Space or keyboard, goes through Click().
-    connect(this, &QAbstractButton::clicked, this, [this] { Click(); });
+    setDefault(Button.Default());
+    // Every activation, whether by mouse, Space or keyboard, goes through the button's click.
+    connect(this, &QAbstractButton::clicked, this, [this] { this->Button().Clicked(); });
+    ShowAll();
+    // Decoded now rather than in the first paint, which the user waits for.
+    if (Button.Picture())
+        Glyph(Button.Face(0, 0, false).Glyph.Width);
 }
 
-void TBitBtn::SetKind(TBitBtnKind Kind)
+TBitBtn& TButtonWidget::Button() const
 {
-    SetCaption(CaptionForKind(Caption(), FKind, Kind));
-    FKind = Kind;
-    setDefault(Default());
-    LoadPictures();
+    return static_cast<TBitBtn&>(Control());
 }
 
-void TBitBtn::SetCaption(const std::string& Caption)
+void TButtonWidget::ShowChange(TChange What)
 {
-    FCaption = QString::fromStdString(Caption);
     // The caption is painted here, not by QPushButton, so the toolkit's own mnemonic shortcut
     // (with its delayed click) never exists; the form handles access keys itself.
-    setAccessibleName(QString::fromStdString(StripAccessKey(Caption)));
-    updateGeometry();
+    if (What == TChange::Caption) {
+        setAccessibleName(QString::fromStdString(StripAccessKey(Button().Caption())));
+        updateGeometry();
+    }
     update();
 }
 
-char32_t TBitBtn::AccessKey() const
+// The picture at its size on the face, in device pixels; embossed when first painted disabled:
+// most buttons never are, and start-up is spared it.
+const QPixmap& TButtonWidget::Glyph(int Size)
 {
-    return ::AccessKey(FCaption.toStdString());
+    const qreal Ratio = devicePixelRatioF();
+    if (Size != FGlyphSize || Ratio != FGlyphRatio) {
+        FGlyphSize = Size;
+        FGlyphRatio = Ratio;
+        FGlyph = LoadGlyph(Button().Picture(), Ratio * Size / GlyphSize);
+        FGlyph.setDevicePixelRatio(Ratio);
+        FDisabledGlyph = QPixmap();
+    }
+    if (!isEnabled() && FDisabledGlyph.isNull() && !FGlyph.isNull())
+        FDisabledGlyph = DisabledGlyph(FGlyph, palette());
+    return isEnabled() ? FGlyph : FDisabledGlyph;
 }
 
-void TBitBtn::SetEnabled(bool Enabled)
-{
-    if (!Enabled && hasFocus())
-        window()->setFocus(Qt::OtherFocusReason);
-    setEnabled(Enabled);
-}
-
-void TBitBtn::Click()
-{
-    std::function<void()> Handler;
-    if (OnClick)
-        Handler = [this] { OnClick(this); };
-    PerformClick(
-        FKind, InheritedHelpContext(),
-        [this] {
-            if (auto* Form = qobject_cast<TForm*>(window()))
-                Form->Close();
-        },
-        Handler);
-}
-
-int TBitBtn::InheritedHelpContext() const
-{
-    for (const QWidget* W = this; W; W = W->parentWidget())
-        if (const int Context = W->property("HelpContext").toInt())
-            return Context;
-    return 0;
-}
-
-void TBitBtn::LoadPictures()
-{
-    FGlyph = QPixmap();
-    if (const char* Picture = KindInfo(FKind).Picture)
-        FGlyph = LoadGlyph(Picture, devicePixelRatioF());
-    // Embossed when first painted disabled: most buttons never are, and start-up is spared it.
-    FDisabledGlyph = QPixmap();
-    update();
-}
-
-void TBitBtn::paintEvent(QPaintEvent*)
+void TButtonWidget::paintEvent(QPaintEvent*)
 {
     QStylePainter Painter(this);
     QStyleOptionButton Option;
@@ -140,30 +116,25 @@ void TBitBtn::paintEvent(QPaintEvent*)
     Option.text.clear();
     Option.icon = QIcon();
     Option.features &= ~(QStyleOptionButton::DefaultButton | QStyleOptionButton::AutoDefaultButton);
-    if (const auto* Form = qobject_cast<const TForm*>(window());
-        Form && Form->ShowsDefaultFrame(*this))
+    if (Button().ShowsDefaultFrame())
         Option.features |= QStyleOptionButton::DefaultButton;
     Painter.drawControl(QStyle::CE_PushButtonBevel, Option);
 
-    const bool Enabled = isEnabled();
-    const QSize Text = fontMetrics().size(Qt::TextShowMnemonic, FCaption);
-    const TButtonFace Face =
-        ButtonFace(width(), height(), Text.width(), Text.height(), !FGlyph.isNull(), isDown(), {});
-    if (!FGlyph.isNull()) {
-        if (!Enabled && FDisabledGlyph.isNull())
-            FDisabledGlyph = DisabledGlyph(FGlyph, palette());
-        Painter.drawPixmap(Face.Glyph.Left, Face.Glyph.Top, Enabled ? FGlyph : FDisabledGlyph);
-    }
+    const QString Caption = QString::fromStdString(Button().Caption());
+    const QSize Text = fontMetrics().size(Qt::TextShowMnemonic, Caption);
+    const TButtonFace Face = Button().Face(Text.width(), Text.height(), isDown());
+    if (Button().Picture())
+        Painter.drawPixmap(Face.Glyph.Left, Face.Glyph.Top, Glyph(Face.Glyph.Width));
     const QRect TextRect(
         Face.Caption.Left, Face.Caption.Top, Face.Caption.Width, Face.Caption.Height);
-    if (Enabled) {
+    if (isEnabled()) {
         Painter.setPen(palette().color(QPalette::ButtonText));
     } else {
         Painter.setPen(palette().color(QPalette::Light));
-        Painter.drawText(TextRect.translated(1, 1), Qt::TextShowMnemonic, FCaption);
+        Painter.drawText(TextRect.translated(1, 1), Qt::TextShowMnemonic, Caption);
         Painter.setPen(palette().color(QPalette::Dark));
     }
-    Painter.drawText(TextRect, Qt::TextShowMnemonic, FCaption);
+    Painter.drawText(TextRect, Qt::TextShowMnemonic, Caption);
 
     if (hasFocus()) {
         QStyleOptionFocusRect Focus;
@@ -171,4 +142,9 @@ void TBitBtn::paintEvent(QPaintEvent*)
         Focus.rect = QRect(Face.Focus.Left, Face.Focus.Top, Face.Focus.Width, Face.Focus.Height);
         Painter.drawPrimitive(QStyle::PE_FrameFocusRect, Focus);
     }
+}
+
+std::unique_ptr<TPeer> Backend::MakePeer(TBitBtn& Button)
+{
+    return std::make_unique<TButtonWidget>(Button);
 }

@@ -9,8 +9,9 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
-#include "platform/WaylandWindow.h"
-#include "platform/WindowFrame.h"
+#include "platform/qt/PeerWidget.h"
+#include "platform/qt/WaylandWindow.h"
+#include "platform/qt/WindowFrame.h"
 
 namespace {
 
@@ -47,45 +48,45 @@ QLabel* TextLabel(const QStringList& Lines, const QRect& Screen, QWidget* Parent
 
 } // namespace
 
-void ShowNativeMessageBox(const TMessageBox& Message)
+void Backend::RunMessageBox(const TMessageBox& Box)
 {
     const QRect Screen = QGuiApplication::primaryScreen()->geometry();
     const QStyle::StandardPixmap Icon =
-        Message.Icon == biError ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
+        Box.Icon == biError ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
     QStringList Lines;
-    for (const std::string& Line : Message.Lines)
+    for (const std::string& Line : Box.Lines)
         Lines.append(QString::fromStdString(Line));
     // Owned by the active window, so that the desktop keeps the box above it and out of the task
     // list; it is still placed at the centre of the screen. Between a window manager's activations
-    // there may be no active window for a moment: the main window stands in.
+    // there may be no active window for a moment: the box's owner stands in.
     QWidget* Owner = QApplication::activeWindow();
-    if (!Owner && Application)
-        Owner = Application->MainForm();
-    QDialog Box(Owner,
+    if (!Owner)
+        Owner = WidgetOf(Box.Owner);
+    QDialog Dialog(Owner,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint);
-    Box.setWindowTitle(QString::fromStdString(Message.Title));
-    Box.setWindowModality(Qt::ApplicationModal);
-    Box.setProperty("MessageIcon", static_cast<int>(Icon));
+    Dialog.setWindowTitle(QString::fromStdString(Box.Title));
+    Dialog.setWindowModality(Qt::ApplicationModal);
+    Dialog.setProperty("MessageIcon", static_cast<int>(Icon));
 
-    auto* Layout = new QGridLayout(&Box);
+    auto* Layout = new QGridLayout(&Dialog);
     Layout->setSizeConstraint(QLayout::SetFixedSize);
     Layout->setContentsMargins(16, 16, 16, 12);
     Layout->setHorizontalSpacing(16);
     Layout->setVerticalSpacing(16);
-    Layout->addWidget(IconLabel(Icon, &Box), 0, 0, Qt::AlignTop);
-    Layout->addWidget(TextLabel(Lines, Screen, &Box), 0, 1, Qt::AlignVCenter);
+    Layout->addWidget(IconLabel(Icon, &Dialog), 0, 0, Qt::AlignTop);
+    Layout->addWidget(TextLabel(Lines, Screen, &Dialog), 0, 1, Qt::AlignVCenter);
 
-    auto* Ok = new QPushButton(QStringLiteral("OK"), &Box);
+    auto* Ok = new QPushButton(QStringLiteral("OK"), &Dialog);
     Ok->setMinimumWidth(75);
     Ok->setDefault(true);
-    QObject::connect(Ok, &QPushButton::clicked, &Box, &QDialog::accept);
+    QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
     Layout->addWidget(Ok, 1, 0, 1, 2, Qt::AlignHCenter);
 
-    Box.adjustSize();
-    HoldSizeOnWayland(Box);
-    OfferIcons(Box);
-    MoveFrameToCentre(Box, Screen);
+    Dialog.adjustSize();
+    HoldSizeOnWayland(Dialog);
+    OfferIcons(Dialog);
+    MoveFrameToCentre(Dialog, Screen);
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
-    Box.exec();
+    Dialog.exec();
 }

@@ -1,20 +1,23 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QTranslator>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
-#include "platform/Accessibility.h"
 #include "platform/Backend.h"
-#include "platform/Events.h"
 #include "platform/Forms.h"
-#include "platform/Keyboard.h"
-#include "platform/StartupFailure.h"
-#include "platform/WaylandWindow.h"
-#include "platform/WindowFrame.h"
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/KeyStroke.h"
+#include "platform/qt/Keyboard.h"
+#include "platform/qt/StartupFailure.h"
+#include "platform/qt/TextWidgets.h"
+#include "platform/qt/WaylandWindow.h"
+#include "platform/qt/WindowFrame.h"
 
 namespace {
 
@@ -32,19 +35,6 @@ void KeepArguments(int Count, char** Values, char**)
 [[gnu::used, gnu::section(".init_array")]] void (*KeepArgumentsAtStart)(
     int, char**, char**) = KeepArguments;
 
-} // namespace
-
-std::string ExecutablePath()
-{
-    std::error_code Error;
-    const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Error);
-    if (!Error)
-        return Path.string();
-    return ArgumentCount > 0 ? Arguments[0] : "";
-}
-
-namespace {
-
 // Offers every key press to the window of the focused control before the control sees it.
 class TKeyRouter : public QObject {
 public:
@@ -53,13 +43,13 @@ public:
         if (Event->type() != QEvent::KeyPress || !Receiver->isWidgetType())
             return false;
         auto* Widget = static_cast<QWidget*>(Receiver);
-        auto* Form = qobject_cast<TForm*>(Widget->window());
+        auto* Window = dynamic_cast<TFormWindow*>(Widget->window());
         // The key is the form's when it goes to its focused control, or to the form itself
         // while none has the focus; a key only passed up from a child is not.
-        QWidget* Focused = Form ? Form->focusWidget() : nullptr;
-        if (!Form || Widget != (Focused ? Focused : Form))
+        QWidget* Focused = Window ? Window->focusWidget() : nullptr;
+        if (!Window || Widget != (Focused ? Focused : Window))
             return false;
-        return Form->DialogKey(*static_cast<QKeyEvent*>(Event));
+        return Window->Form().KeyDown(KeyStroke(*static_cast<QKeyEvent*>(Event)));
     }
 };
 
@@ -126,9 +116,33 @@ void LoadToolkitTranslation()
 std::unique_ptr<QApplication> OwnApplication;
 std::unique_ptr<QObject> KeyRouter;
 
+// The focus moved within a form's window: to one of its controls, or to the window itself. A
+// focus that leaves for a box, or for no window at all, stays where it was for the form.
+void FeedFocus(QWidget* Focused)
+{
+    auto* Window = Focused ? dynamic_cast<TFormWindow*>(Focused->window()) : nullptr;
+    if (!Window)
+        return;
+    if (Focused == Window)
+        Window->Form().FocusChanged(nullptr);
+    else if (TControl* Control = ControlOf(Focused))
+        Window->Form().FocusChanged(Control);
+}
+
 } // namespace
 
-void TApplication::Initialize()
+namespace Backend {
+
+std::string ExecutablePath()
+{
+    std::error_code Error;
+    const std::filesystem::path Path = std::filesystem::read_symlink("/proc/self/exe", Error);
+    if (!Error)
+        return Path.string();
+    return ArgumentCount > 0 ? Arguments[0] : "";
+}
+
+void Start()
 {
     if (KeyRouter)
         return;
@@ -139,32 +153,44 @@ void TApplication::Initialize()
         PassOnHeldMessages();
     }
     // The window class the desktop groups by and shows in its task list.
-    QCoreApplication::setApplicationName(QString::fromStdString(FTitle));
+    QCoreApplication::setApplicationName(QString::fromStdString(Application->Title()));
     // A Wayland compositor matches the window to its desktop entry (and that entry's icon) by this.
     QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_FILE_NAME));
     QApplication::setWindowIcon(MainIcon());
     LoadToolkitTranslation();
     KeyRouter = std::make_unique<TKeyRouter>();
     qApp->installEventFilter(KeyRouter.get());
+    QObject::connect(qApp, &QApplication::focusChanged, KeyRouter.get(),
+        [](QWidget*, QWidget* Now) { FeedFocus(Now); });
     GuardKeysAgainstComposition();
     InstallAccessibility();
 }
 
-void TApplication::Run()
+void Run()
 {
-    if (FMainForm) {
-        FMainForm->show();
-        QApplication::exec();
-    }
-    // Freed here, while the toolkit's own globals still exist.
-    FreeForms();
+    QApplication::exec();
+}
+
+void Quit()
+{
+    QCoreApplication::quit();
+}
+
+// Once the forms are freed, while the toolkit's own globals still exist.
+void Stop()
+{
+    FreeMeasuringLabel();
     KeyRouter.reset();
     if (IsWayland())
         EndWithoutDisconnecting();
     OwnApplication.reset();
 }
 
-void TApplication::Terminate()
+// The toolkit's pixels are a 96-dpi screen's: it scales for the screen's pixels per inch itself.
+TScreen Screen()
 {
-    QCoreApplication::quit();
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    return {96, {Area.x(), Area.y(), Area.width(), Area.height()}};
 }
+
+} // namespace Backend
