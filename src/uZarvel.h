@@ -20,4 +20,5 @@ public:
     void BitBtnSchliessenClick(TObject* Sender);
 };
 
-extern TForm1* Form1;
+// Defined in uZarvel.cpp; clang-tidy on emscripten's target reads this as a dynamic initialisation.
+extern TForm1* Form1; // NOLINT(bugprone-dynamic-static-initializers)

@@ -1,7 +1,6 @@
 #include "platform/ErrorReport.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Dispatch.h"
@@ -28,10 +27,10 @@ std::string ErrorReportText(const std::string& Message)
 namespace {
 
 // What the report says of an exception: its message, or nothing for one of no known class.
-Exception Reported(std::exception_ptr E)
+Exception Reported(const std::exception_ptr& E)
 {
     try {
-        std::rethrow_exception(std::move(E));
+        std::rethrow_exception(E);
     } catch (const Exception& Error) {
         return Error;
     } catch (const std::exception& Error) {
@@ -45,14 +44,14 @@ Exception Reported(std::exception_ptr E)
 
 // A report that fails is reported in its turn, once: a failure that recurs in every box ends
 // there rather than opening boxes without end.
-void HandleEventException(std::exception_ptr E) noexcept
+void HandleEventException(const std::exception_ptr& E) noexcept
 {
     static int Reporting = 0;
     if (Reporting > 1)
         return;
     ++Reporting;
     try {
-        Application->ShowException(Reported(std::move(E)));
+        Application->ShowException(Reported(E));
     } catch (...) {
         HandleEventException(std::current_exception());
     }
