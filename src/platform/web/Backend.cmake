@@ -66,14 +66,36 @@ foreach(kind bkOK bkRetry bkHelp bkClose)
 endforeach()
 add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})
 
-# The program: MessageDlg returns only once its box is dismissed, through Asyncify (which must
-# also follow indirect calls: the handlers are reached through std::function).
+# The program. MessageDlg returns only once its box is dismissed, through Asyncify; which
+# functions it instruments is worked out from the program itself (scripts/asyncifylist.py) on a
+# probe linked alike with names and nothing instrumented: emscripten's own choice, every function
+# an indirect call might reach, doubles the module (the handlers are reached through
+# std::function, so indirect calls cannot be ignored altogether).
+set(web_link_options
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
+  -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js --js-library ${web}/library.js)
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)
+add_executable(pZarvel_probe pZarvel.cpp)
+target_link_libraries(pZarvel_probe PRIVATE zarvel_window zarvel_warnings)
+set_target_properties(pZarvel_probe PROPERTIES OUTPUT_NAME pZarvel SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${probe} LINK_DEPENDS "${web}/page.js;${web}/library.js")
+target_link_options(pZarvel_probe PRIVATE ${web_link_options} --profiling-funcs
+  -sASYNCIFY_REMOVE=*)
+
+find_program(ZARVEL_WASM_DIS wasm-dis REQUIRED)
+set(asyncify_list ${CMAKE_CURRENT_BINARY_DIR}/asyncify-only.txt)
+add_custom_command(OUTPUT ${asyncify_list}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/asyncifylist.py
+          ${probe}/pZarvel.wasm ${probe}/pZarvel.js ${asyncify_list} --wasm-dis ${ZARVEL_WASM_DIS}
+  DEPENDS pZarvel_probe ${PROJECT_SOURCE_DIR}/scripts/asyncifylist.py
+  COMMENT "Finding the functions that can wait for a box"
+  VERBATIM)
+add_custom_target(asyncify_list DEPENDS ${asyncify_list})
+
 add_executable(pZarvel pZarvel.cpp)
 target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
-  LINK_DEPENDS ${web}/page.js)
-target_link_options(pZarvel PRIVATE
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
-  -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js)
-add_dependencies(pZarvel site)
+  LINK_DEPENDS "${web}/page.js;${web}/library.js;${asyncify_list}")
+target_link_options(pZarvel PRIVATE ${web_link_options} -sASYNCIFY_ONLY=@${asyncify_list})
+add_dependencies(pZarvel site asyncify_list)
