@@ -74,7 +74,8 @@ add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/desi
 set(web_link_options
   -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
-  -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js --js-library ${web}/library.js)
+  -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[] --pre-js ${web}/page.js
+  --js-library ${web}/library.js)
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)
 add_executable(pZarvel_probe pZarvel.cpp)
 target_link_libraries(pZarvel_probe PRIVATE zarvel_window zarvel_warnings)
@@ -99,3 +100,9 @@ set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${Z
   LINK_DEPENDS "${web}/page.js;${web}/library.js;${asyncify_list}")
 target_link_options(pZarvel PRIVATE ${web_link_options} -sASYNCIFY_ONLY=@${asyncify_list})
 add_dependencies(pZarvel site asyncify_list)
+# Optimised once more after emscripten's last passes (which rename the imports and drop what the
+# JavaScript does not use): about 1.4 KB less.
+find_program(ZARVEL_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET pZarvel POST_BUILD
+  COMMAND ${ZARVEL_WASM_OPT} -Oz ${ZARVEL_SITE}/pZarvel.wasm -o ${ZARVEL_SITE}/pZarvel.wasm
+  VERBATIM)
