@@ -97,12 +97,16 @@ add_custom_target(asyncify_list DEPENDS ${asyncify_list})
 add_executable(pZarvel pZarvel.cpp)
 target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
-  LINK_DEPENDS "${web}/page.js;${web}/library.js;${asyncify_list}")
+  LINK_DEPENDS "${web}/page.js;${web}/library.js;${asyncify_list};${PROJECT_SOURCE_DIR}/scripts/minifyjs.mjs")
 target_link_options(pZarvel PRIVATE ${web_link_options} -sASYNCIFY_ONLY=@${asyncify_list})
 add_dependencies(pZarvel site asyncify_list)
-# Optimised once more after emscripten's last passes (which rename the imports and drop what the
-# JavaScript does not use): about 1.4 KB less.
+# The module optimised once more after emscripten's last passes (which rename the imports and
+# drop what the JavaScript does not use), and the script's own names shortened (emscripten can
+# do that only with the Closure Compiler, which Debian does not bring): together about 14 KB less
+# to send, which a slow connection without compression waits for before the form takes input.
 find_program(ZARVEL_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET pZarvel POST_BUILD
   COMMAND ${ZARVEL_WASM_OPT} -Oz ${ZARVEL_SITE}/pZarvel.wasm -o ${ZARVEL_SITE}/pZarvel.wasm
+  COMMAND ${ZARVEL_NODE} ${PROJECT_SOURCE_DIR}/scripts/minifyjs.mjs ${ZARVEL_SITE}/pZarvel.js
+          ${ZARVEL_SITE}/pZarvel.js
   VERBATIM)
