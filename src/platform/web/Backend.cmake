@@ -74,7 +74,7 @@ add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/desi
 set(web_link_options
   -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
-  -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[] --pre-js ${web}/page.js
+  -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[preRun] --pre-js ${web}/page.js
   --js-library ${web}/library.js)
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)
 add_executable(pZarvel_probe pZarvel.cpp)
