@@ -52,7 +52,10 @@ def signature(text):
 
 
 def analyse(wat, glue):
-    library = dict(re.findall(r'"([\w$]+)":([\w$]+)', glue))
+    imports_object = re.search(r'var (?:asmLibraryArg|wasmImports) ?= ?\{([^}]*)\}', glue)
+    if not imports_object:
+        sys.exit('asyncifylist: no imports object in the JavaScript')
+    library = dict(re.findall(r'"([\w$]+)":([\w$]+)', imports_object[1]))
     types, imports, functions, table = {}, {}, {}, []
     constants = set()  # every integer the code or the data holds: a taken address among them
     lines = wat.splitlines()
