@@ -325,7 +325,10 @@ if (typeof document != 'undefined')
 // on a fast connection, its start would hold back the first paint. A hidden page paints no
 // frames; there it starts a little later.
 Module['preRun'] = [() => {
-  if (typeof requestAnimationFrame != 'function') return;
+  if (typeof requestAnimationFrame != 'function' ||
+      (self.performance && performance.getEntriesByType &&
+       performance.getEntriesByType('paint').length))
+    return;
   addRunDependency('painted');
   var started = false;
   var start = () => {
