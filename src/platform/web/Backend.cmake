@@ -57,15 +57,47 @@ foreach(kind bkOK bkRetry bkHelp bkClose)
 endforeach()
 add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})
 
-# The program: MessageDlg returns only once its box is dismissed, through Asyncify (which must
-# also follow indirect calls: the handlers are reached through std::function). The entry points
-# page.js calls (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
+# The program. MessageDlg returns only once its box is dismissed, through Asyncify; which
+# functions it instruments is worked out from the program itself (scripts/asyncifylist.py) on a
+# probe linked alike with names and nothing instrumented: emscripten's own choice, every function
+# an indirect call might reach, nearly doubles the module (the handlers are reached through
+# std::function, so indirect calls cannot be ignored altogether). The entry points page.js calls
+# (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
+set(web_link_options
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged,_WebPictureLoaded
+  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
+  -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[preRun] --pre-js ${web}/page.js)
+set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)
+add_executable(pZarvel_probe pZarvel.cpp)
+target_link_libraries(pZarvel_probe PRIVATE zarvel_window zarvel_warnings)
+set_target_properties(pZarvel_probe PROPERTIES OUTPUT_NAME pZarvel SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${probe} LINK_DEPENDS ${web}/page.js)
+target_link_options(pZarvel_probe PRIVATE ${web_link_options} --profiling-funcs
+  -sASYNCIFY_REMOVE=*)
+
+find_program(ZARVEL_WASM_DIS wasm-dis REQUIRED)
+set(asyncify_list ${CMAKE_CURRENT_BINARY_DIR}/asyncify-only.txt)
+add_custom_command(OUTPUT ${asyncify_list}
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/asyncifylist.py
+          ${probe}/pZarvel.wasm ${probe}/pZarvel.js ${asyncify_list} --wasm-dis ${ZARVEL_WASM_DIS}
+  DEPENDS pZarvel_probe ${PROJECT_SOURCE_DIR}/scripts/asyncifylist.py
+  COMMENT "Finding the functions that can wait for a box"
+  VERBATIM)
+add_custom_target(asyncify_list DEPENDS ${asyncify_list})
+
 add_executable(pZarvel pZarvel.cpp)
 target_link_libraries(pZarvel PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${ZARVEL_SITE}
-  LINK_DEPENDS ${web}/page.js)
-target_link_options(pZarvel PRIVATE
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged,_WebPictureLoaded
-  -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
-  -sDYNAMIC_EXECUTION=0 --pre-js ${web}/page.js)
-add_dependencies(pZarvel site)
+  LINK_DEPENDS "${web}/page.js;${asyncify_list};${PROJECT_SOURCE_DIR}/scripts/minifyjs.mjs")
+target_link_options(pZarvel PRIVATE ${web_link_options} -sASYNCIFY_ONLY=@${asyncify_list})
+add_dependencies(pZarvel site asyncify_list)
+# The module optimised once more after emscripten's last passes (which rename the imports and
+# drop what the JavaScript does not use), and the script's own names shortened (emscripten can
+# do that only with the Closure Compiler, which Debian does not bring): together about 14 KB less
+# to send, which a slow connection without compression waits for before the form takes input.
+find_program(ZARVEL_WASM_OPT wasm-opt REQUIRED)
+add_custom_command(TARGET pZarvel POST_BUILD
+  COMMAND ${ZARVEL_WASM_OPT} -Oz ${ZARVEL_SITE}/pZarvel.wasm -o ${ZARVEL_SITE}/pZarvel.wasm
+  COMMAND ${ZARVEL_NODE} ${PROJECT_SOURCE_DIR}/scripts/minifyjs.mjs ${ZARVEL_SITE}/pZarvel.js
+          ${ZARVEL_SITE}/pZarvel.js
+  VERBATIM)

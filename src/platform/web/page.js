@@ -368,3 +368,22 @@ var Page = {
 
 if (typeof document != 'undefined')
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
+
+// The program starts once the page has painted the form it already holds: started earlier, as
+// on a fast connection, its start would hold back the first paint. A hidden page paints no
+// frames; there it starts a little later.
+Module['preRun'] = [() => {
+  if (typeof requestAnimationFrame != 'function' ||
+      (self.performance && performance.getEntriesByType &&
+       performance.getEntriesByType('paint').length))
+    return;
+  addRunDependency('painted');
+  var started = false;
+  var start = () => {
+    if (started) return;
+    started = true;
+    removeRunDependency('painted');
+  };
+  requestAnimationFrame(() => setTimeout(start));
+  setTimeout(start, 100);
+}];
