@@ -1,8 +1,5 @@
 #include "platform/ButtonKinds.h"
 
-#include "platform/Application.h"
-#include "platform/Dispatch.h"
-
 TKindInfo KindInfo(TBitBtnKind Kind)
 {
     switch (Kind) {
@@ -35,23 +32,6 @@ TClickAction ClickAction(TBitBtnKind Kind, int HelpContext)
     if (Kind == bkHelp && HelpContext != 0)
         return TClickAction::ShowHelp;
     return TClickAction::RunHandler;
-}
-
-void PerformClick(TBitBtnKind Kind, int HelpContext, const std::function<void()>& CloseForm,
-    const std::function<void()>& OnClick)
-{
-    switch (ClickAction(Kind, HelpContext)) {
-    case TClickAction::CloseForm:
-        CloseForm();
-        break;
-    case TClickAction::ShowHelp:
-        Application->HelpContext(HelpContext);
-        break;
-    case TClickAction::RunHandler:
-        if (OnClick)
-            Dispatch(OnClick);
-        break;
-    }
 }
 
 TButtonFace ButtonFace(int Width, int Height, int CaptionWidth, int CaptionHeight, bool HasGlyph,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/Graphics.h"
@@ -28,10 +27,6 @@ std::string CaptionForKind(const std::string& Current, TBitBtnKind OldKind, TBit
 // the button up through its parents to its form.
 enum class TClickAction { RunHandler, CloseForm, ShowHelp };
 TClickAction ClickAction(TBitBtnKind Kind, int HelpContext);
-// Carries a click out: closes the button's form, asks for help, or runs the click handler through
-// the one dispatch point.
-void PerformClick(TBitBtnKind Kind, int HelpContext, const std::function<void()>& CloseForm,
-    const std::function<void()>& OnClick);
 
 // Where a button's face shows its parts: the picture left of the caption, the pair centred on
 // the button and moved down and right by a pixel while it is pushed, and the focus frame inside

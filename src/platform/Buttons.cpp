@@ -1,6 +1,8 @@
 #include "platform/Buttons.h"
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
+#include "platform/Dispatch.h"
 #include "platform/Forms.h"
 #include "platform/ScreenReader.h"
 #include "platform/Text.h"
@@ -34,9 +36,19 @@ void TBitBtn::SetEnabled(bool Enabled)
 
 void TBitBtn::Click()
 {
-    PerformClick(
-        FKind, InheritedHelpContext(), [this] { Owner()->Close(); },
-        OnClick ? std::function<void()>([this] { OnClick(this); }) : nullptr);
+    const int Context = InheritedHelpContext();
+    switch (ClickAction(FKind, Context)) {
+    case TClickAction::CloseForm:
+        Owner()->Close();
+        break;
+    case TClickAction::ShowHelp:
+        Application->HelpContext(Context);
+        break;
+    case TClickAction::RunHandler:
+        if (OnClick)
+            Dispatch([this] { OnClick(this); });
+        break;
+    }
 }
 
 TButtonFace TBitBtn::Face(int CaptionWidth, int CaptionHeight, bool Pushed) const
