@@ -13,7 +13,9 @@ Emscripten's own analysis takes every indirect call as able to reach anything, a
 nearly every function. Here an indirect call reaches only a function whose address the program
 takes (a table index in the code or the data) and whose signature is the call's (anything else
 traps); and a call through the exception handling's invoke_ wrappers with a constant index is a
-direct call of the function at that index.
+direct call of the function at that index. An invoke_ wrapper calls its function through the
+export dynCall_ of its signature, which is instrumented for it; that makes no other indirect call
+of the signature a way to the function.
 """
 import argparse
 import re
@@ -107,22 +109,31 @@ def analyse(wat, glue):
     suspending = {name for name, (js, _) in imports.items() if ASYNC_LIBRARY.match(js)}
     if not suspending:
         sys.exit('asyncifylist: the module imports nothing asynchronous')
-    # Signatures of indirect calls that can reach a suspending function, invoke_'s among them.
+    # The export dynCall_X(index, arguments...) that the invoke_X of each signature calls through.
+    dyncalls = {}
+    for name, function in functions.items():
+        if name.startswith('dynCall_'):
+            params, results = function['type'].split('=>')
+            dyncalls[' '.join(params.split()[1:]) + '=>' + results] = name
+    # Signatures of indirect calls that can reach a suspending function.
     reachable = {type_of(name) for name in suspending & taken}
     changed = True
     while changed:
         changed = False
         for name, function in functions.items():
             invoked = [called for index, called in function['invokes'] if table[index] in suspending]
-            reachable_before = len(reachable)
-            reachable.update(invoked)
+            for called in invoked:
+                if called not in dyncalls:
+                    sys.exit(f'asyncifylist: no dynCall_ export for an invoke_ of {called}')
+                if dyncalls[called] not in suspending:
+                    suspending.add(dyncalls[called])
+                    changed = True
             if name not in suspending and (function['calls'] & suspending or invoked or
                                            function['indirect'] & reachable):
                 suspending.add(name)
                 if name in taken:
                     reachable.add(type_of(name))
                 changed = True
-            changed |= len(reachable) != reachable_before
     # Asyncify reads "." as a space and "*" as a wildcard: a "." in a name is matched by "*".
     return sorted(unescape(name).replace('.', '*') for name in suspending if name in functions)
 
