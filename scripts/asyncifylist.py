@@ -15,7 +15,13 @@ takes (a table index in the code or the data) and whose signature is the call's 
 traps); and a call through the exception handling's invoke_ wrappers with a constant index is a
 direct call of the function at that index. An invoke_ wrapper calls its function through the
 export dynCall_ of its signature, which is instrumented for it; that makes no other indirect call
-of the signature a way to the function.
+of the signature a way to the function. A function whose parameter serves only as an invoke_'s
+index (binaryen makes one when it merges similar functions) invokes the functions at the indices
+its callers pass there, and those integers are no taken addresses either.
+
+Every other integer in the code or the data that equals a table index counts as that function's
+address. The probe's table therefore starts with padding (src/platform/web/TablePadding.cpp), so
+that the program's own indices are numbers that no size, offset or character of it is.
 """
 import argparse
 import re
@@ -60,9 +66,10 @@ def analyse(wat, glue):
     library = dict(re.findall(r'"([\w$]+)":([\w$]+)', imports_object[1]))
     types, imports, functions, table = {}, {}, {}, []
     constants = set()  # every integer the code or the data holds: a taken address among them
+    arguments = []  # (callee, position, value) of each integer a direct call passes
     lines = wat.splitlines()
     current = None
-    skip = -1
+    skip = set()
     for number, line in enumerate(lines):
         if line.startswith(' ('):
             current = None
@@ -72,7 +79,8 @@ def analyse(wat, glue):
             imports[match[2]] = (library.get(match[1], ''), signature(match[3]))
         elif match := re.match(r' \(func \$(\S+)(.*)$', line):
             current = {'type': signature(match[2]), 'calls': set(), 'invokes': set(),
-                       'indirect': set()}
+                       'indirect': set(), 'params': match[2].count('(param '),
+                       'by_parameter': {}, 'escapes': set(), 'set': set(), 'overwritten': set(), 'loops': []}
             functions[match[1]] = current
         elif match := re.match(r' \(elem \(i32.const (\d+)\) (.*)\)$', line):
             table = [None] * int(match[1]) + re.findall(r'\$(\S+)', match[2])
@@ -90,17 +98,60 @@ def analyse(wat, glue):
                 called = ' '.join(params.split()[1:]) + '=>' + results
                 if index := re.fullmatch(r'\s*\(i32\.const (\d+)\)', lines[number + 1]):
                     current['invokes'].add((int(index[1]), called))
-                    skip = number + 1
+                    skip.add(number + 1)
+                elif (index := re.fullmatch(r'\s*\(local\.get \$(\d+)\)', lines[number + 1])) and \
+                        int(index[1]) < current['params'] and int(index[1]) not in current['set'] \
+                        and not current['loops']:
+                    # Still the caller's value: nothing set it before, nor can a loop have.
+                    current['by_parameter'].setdefault(int(index[1]), set()).add(called)
+                    skip.add(number + 1)
                 else:
                     current['indirect'].add(called)
             else:
                 current['calls'].add(callee)
+                # The operands follow, each starting one level deeper than the call.
+                depth = len(line) - len(line.lstrip()) + 1
+                position = 0
+                for operand in range(number + 1, len(lines)):
+                    indent = len(lines[operand]) - len(lines[operand].lstrip())
+                    if indent < depth or lines[operand].lstrip() == ')':
+                        break
+                    if indent == depth:
+                        if value := re.fullmatch(r'\s*\(i32\.const (-?\d+)\)', lines[operand]):
+                            arguments.append((callee, position, int(value[1])))
+                            skip.add(operand)
+                        position += 1
+        indent = len(line) - len(line.lstrip())
+        while current['loops'] and current['loops'][-1] >= indent:
+            current['loops'].pop()
+        if line.lstrip().startswith('(loop'):
+            current['loops'].append(indent)
+        if (used := re.match(r'\s*\(local\.get \$(\d+)\)', line)) and number not in skip and \
+                int(used[1]) not in current['overwritten']:
+            current['escapes'].add(int(used[1]))
+        if used := re.match(r'(\s*)\(local\.(?:set|tee) \$(\d+)', line):
+            # Set at the body's top level, the caller's value is gone; set deeper, maybe not.
+            if int(used[2]) not in current['overwritten']:
+                (current['overwritten'] if len(used[1]) == 2 else current['escapes']).add(int(used[2]))
+            current['set'].add(int(used[2]))
         for kind in re.findall(r'\(call_indirect (?:\$\S+ )?\(type \$(\S+)\)', line):
             current['indirect'].add(types[kind])
-        if number != skip:
+        if number not in skip:
             constants.update(int(value) for value in re.findall(r'\(i32\.const (-?\d+)\)', line))
     if not functions or not table:
         sys.exit('asyncifylist: no functions or no table in the module')
+    # A function whose parameter serves only as an invoke_'s index (binaryen makes such a function
+    # when it merges similar ones) invokes the table's function at each index its callers pass.
+    for function in functions.values():
+        for position in function['escapes'] & function['by_parameter'].keys():
+            function['indirect'].update(function['by_parameter'].pop(position))
+    for callee, position, value in arguments:
+        called = functions[callee]['by_parameter'].get(position, ()) if callee in functions else ()
+        function_invokes = functions[callee]['invokes'] if called else None
+        for signature_called in called:
+            function_invokes.add((value, signature_called))
+        if not called:
+            constants.add(value)
 
     def type_of(name):
         return functions[name]['type'] if name in functions else imports[name][1]

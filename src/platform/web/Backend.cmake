@@ -68,7 +68,8 @@ set(web_link_options
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[preRun] --pre-js ${web}/page.js)
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)
-add_executable(pZarvel_probe pZarvel.cpp)
+# The padding first, so that its functions take the start of the table (TablePadding.cpp).
+add_executable(pZarvel_probe platform/web/TablePadding.cpp pZarvel.cpp)
 target_link_libraries(pZarvel_probe PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel_probe PROPERTIES OUTPUT_NAME pZarvel SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${probe} LINK_DEPENDS ${web}/page.js)
