@@ -78,9 +78,12 @@ def analyse(wat, glue):
         elif match := re.match(r' \(import "[^"]*" "([^"]*)" \(func \$(\S+)(.*)\)\)$', line):
             imports[match[2]] = (library.get(match[1], ''), signature(match[3]))
         elif match := re.match(r' \(func \$(\S+)(.*)$', line):
+            # by_parameter: the invoke_ signatures called through a parameter as the index;
+            # escapes: parameters whose value may be read other than as such an index.
             current = {'type': signature(match[2]), 'calls': set(), 'invokes': set(),
                        'indirect': set(), 'params': match[2].count('(param '),
-                       'by_parameter': {}, 'escapes': set(), 'set': set(), 'overwritten': set(), 'loops': []}
+                       'by_parameter': {}, 'escapes': set(), 'set': set(), 'overwritten': set(),
+                       'loops': []}
             functions[match[1]] = current
         elif match := re.match(r' \(elem \(i32.const (\d+)\) (.*)\)$', line):
             table = [None] * int(match[1]) + re.findall(r'\$(\S+)', match[2])
@@ -114,9 +117,9 @@ def analyse(wat, glue):
                 position = 0
                 for operand in range(number + 1, len(lines)):
                     indent = len(lines[operand]) - len(lines[operand].lstrip())
-                    if indent < depth or lines[operand].lstrip() == ')':
+                    if indent < depth:
                         break
-                    if indent == depth:
+                    if indent == depth and lines[operand].lstrip() != ')':
                         if value := re.fullmatch(r'\s*\(i32\.const (-?\d+)\)', lines[operand]):
                             arguments.append((callee, position, int(value[1])))
                             skip.add(operand)
@@ -146,11 +149,10 @@ def analyse(wat, glue):
         for position in function['escapes'] & function['by_parameter'].keys():
             function['indirect'].update(function['by_parameter'].pop(position))
     for callee, position, value in arguments:
-        called = functions[callee]['by_parameter'].get(position, ()) if callee in functions else ()
-        function_invokes = functions[callee]['invokes'] if called else None
-        for signature_called in called:
-            function_invokes.add((value, signature_called))
-        if not called:
+        called = functions[callee]['by_parameter'].get(position) if callee in functions else None
+        if called:
+            functions[callee]['invokes'].update((value, each) for each in called)
+        else:
             constants.add(value)
 
     def type_of(name):
