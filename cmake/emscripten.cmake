@@ -4,9 +4,9 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # The handlers' exceptions reach Dispatch only when the compiled code supports them.
 set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
-# Compiled at -O2 and linked at -Oz: of the combinations the smallest site here (compiled at -Os,
-# the module grows with Asyncify's instrumentation).
-set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O2 -DNDEBUG")
+# Compiled at -Os and linked at -Oz: of the combinations the smallest site here. Set in the cache,
+# as CMake appends its own -O3 to a _INIT value, which then wins.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-Oz")
 
 # Debian's emscripten finds its JavaScript tools' modules where Debian's node does; a node of the

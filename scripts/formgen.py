@@ -201,7 +201,7 @@ def emit(design, form_class, form, tab_order):
             lines.append("        %s->SetFocusControl(%s);" % (c.name, c.props["buddy"]))
     lines.append("")
     for c, event, delegate, handler in bindings(form):
-        lines.append("        %s->%s = %s(Form, &TOwner::%s);" % (c.name, event, delegate, handler))
+        lines.append("        %s->%s = %s::Of<&TOwner::%s>(Form);" % (c.name, event, delegate, handler))
     if tab_order:
         lines.append("        Form->SetTabOrder({%s});" % ", ".join(tab_order))
     lines += ["    }", "};", "", "} // namespace Design", ""]

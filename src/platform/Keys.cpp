@@ -1,8 +1,5 @@
 #include "platform/Keys.h"
 
-#include "platform/Dispatch.h"
-#include "platform/Text.h"
-
 char32_t TypedChar(const TKeyStroke& Key, char32_t Text)
 {
     if (Key.Alt || Key.Meta)
@@ -24,14 +21,4 @@ char32_t TypedChar(const TKeyStroke& Key, char32_t Text)
     if (Text < 0x20 || Text == 0x7F)
         return 0;
     return Text;
-}
-
-TFilteredChar FilterTypedChar(char32_t Code, const std::function<void(char& Key)>& OnKeyPress)
-{
-    char Key = 0;
-    if (!CodePageByte(Code, Key))
-        return {};
-    if (OnKeyPress && !Dispatch([&] { OnKeyPress(Key); }))
-        return {0, true};
-    return {Key == 0 ? 0 : CodePageChar(Key), false};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include "platform/Dispatch.h"
+#include "platform/Text.h"
 
 // A key as the platform's rules see it, whatever toolkit reported it.
 enum class TKeyCode { Other, Letter, Digit, Tab, Return, Escape, Backspace, Delete };
@@ -30,4 +31,12 @@ struct TFilteredChar {
     // The handler raised an exception (the error report has shown it).
     bool Failed = false;
 };
-TFilteredChar FilterTypedChar(char32_t Code, const std::function<void(char& Key)>& OnKeyPress);
+template <class TKeyPress> TFilteredChar FilterTypedChar(char32_t Code, const TKeyPress& OnKeyPress)
+{
+    char Key = 0;
+    if (!CodePageByte(Code, Key))
+        return {};
+    if (!Dispatch([&] { OnKeyPress(Key); }))
+        return {0, true};
+    return {Key == 0 ? 0 : CodePageChar(Key), false};
+}

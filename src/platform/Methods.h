@@ -1,21 +1,34 @@
 #pragma once
 
-#include <functional>
-
-// A handler method of a form, bound by the design's generated code as a pointer to the member
-// function of the name the design gives, so that a name the form lacks fails the build.
+// A handler method of a form, bound by the design's generated code to the member function of the
+// name the design gives, so that a name the form lacks fails the build.
 template <class... TArguments> class TMethod {
 public:
     TMethod() = default;
-    template <class TForm>
-    TMethod(TForm* Form, void (TForm::*Handler)(TArguments...))
-        : Call([Form, Handler](TArguments... Arguments) { (Form->*Handler)(Arguments...); })
+    // The handler is a template argument, so that a function of its own calls it directly and no
+    // pointer to it is ever taken.
+    template <auto Handler, class TForm> static TMethod Of(TForm* Form)
+    {
+        return TMethod(Form, [](void* Object, float, TArguments... Arguments) {
+            (static_cast<TForm*>(Object)->*Handler)(Arguments...);
+        });
+    }
+
+    explicit operator bool() const { return FCall != nullptr; }
+    void operator()(TArguments... Arguments) const { FCall(FForm, {}, Arguments...); }
+
+private:
+    // The unused float gives the handlers' calls a signature that no other function of the program
+    // has: the web build's analysis of what can wait for a box (scripts/asyncifylist.py) tells an
+    // indirect call's targets by their signature alone.
+    using TCall = void (*)(void* Form, float, TArguments... Arguments);
+
+    TMethod(void* Form, TCall Call)
+        : FForm(Form)
+        , FCall(Call)
     {
     }
 
-    explicit operator bool() const { return bool(Call); }
-    void operator()(TArguments... Arguments) const { Call(Arguments...); }
-
-private:
-    std::function<void(TArguments...)> Call;
+    void* FForm = nullptr;
+    TCall FCall = nullptr;
 };

@@ -86,7 +86,7 @@ class Generator(unittest.TestCase):
     def test_bindings_are_member_function_pointers(self):
         run, header = self.generate(design())
         self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertIn("BtnOk->OnClick = TNotifyEvent(Form, &TOwner::BtnOkClick);", header)
+        self.assertIn("BtnOk->OnClick = TNotifyEvent::Of<&TOwner::BtnOkClick>(Form);", header)
 
     def test_texts_reach_the_code_exactly(self):
         run, header = self.generate(design())

@@ -91,9 +91,9 @@ public:
     {
         for (const auto& Control : Form.Components()) {
             if (auto* Button = dynamic_cast<TBitBtn*>(Control.get()))
-                Button->OnClick = TNotifyEvent(this, &EventRecorder::Clicked);
+                Button->OnClick = TNotifyEvent::Of<&EventRecorder::Clicked>(this);
             if (auto* Edit = dynamic_cast<TEdit*>(Control.get()))
-                Edit->OnKeyPress = TKeyPressEvent(this, &EventRecorder::KeyPressed);
+                Edit->OnKeyPress = TKeyPressEvent::Of<&EventRecorder::KeyPressed>(this);
         }
         WindowOf(Form)->installEventFilter(this);
     }
@@ -127,11 +127,11 @@ public:
         Button->SetName("BtnWerfen");
         Button->SetBounds(8, 8, 95, 28);
         Button->SetCaption("&Werfen");
-        Button->OnClick = TNotifyEvent(this, &ThrowingForm::BtnWerfenClick);
+        Button->OnClick = TNotifyEvent::Of<&ThrowingForm::BtnWerfenClick>(this);
         Edit = new TEdit(this);
         Edit->SetName("EdtWerfen");
         Edit->SetBounds(8, 44, 95, 24);
-        Edit->OnKeyPress = TKeyPressEvent(this, &ThrowingForm::EdtWerfenKeyPress);
+        Edit->OnKeyPress = TKeyPressEvent::Of<&ThrowingForm::EdtWerfenKeyPress>(this);
         Loaded();
     }
 

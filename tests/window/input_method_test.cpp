@@ -170,7 +170,7 @@ private slots:
     {
         TEdit Edit(nullptr);
         Recorder Filter;
-        Edit.OnKeyPress = TKeyPressEvent(&Filter, &Recorder::KeyPress);
+        Edit.OnKeyPress = TKeyPressEvent::Of<&Recorder::KeyPress>(&Filter);
         Edit.SetBounds(0, 0, 120, 24);
         Edit.CreatePeer();
         auto& Field = dynamic_cast<QLineEdit&>(*Edit.Peer());

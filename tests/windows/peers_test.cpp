@@ -74,11 +74,11 @@ protected:
         Edit->SetBounds(152, 41, 65, 24);
         Edit->SetMaxLength(3);
         Edit->SetText("0");
-        Edit->OnKeyPress = TKeyPressEvent(Form.get(), &TTestForm::KeyPressed);
+        Edit->OnKeyPress = TKeyPressEvent::Of<&TTestForm::KeyPressed>(Form.get());
         Ok = new TBitBtn(Form.get());
         Ok->SetBounds(8, 300, 95, 28);
         Ok->SetKind(bkOK);
-        Ok->OnClick = TNotifyEvent(Form.get(), &TTestForm::Clicked);
+        Ok->OnClick = TNotifyEvent::Of<&TTestForm::Clicked>(Form.get());
         Other = new TBitBtn(Form.get());
         Other->SetBounds(112, 300, 95, 28);
         Other->SetCaption("&Weiter");

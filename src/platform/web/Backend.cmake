@@ -60,15 +60,16 @@ add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/desi
 # The program. MessageDlg returns only once its box is dismissed, through Asyncify; which
 # functions it instruments is worked out from the program itself (scripts/asyncifylist.py) on a
 # probe linked alike with names and nothing instrumented: emscripten's own choice, every function
-# an indirect call might reach, nearly doubles the module (the handlers are reached through
-# std::function, so indirect calls cannot be ignored altogether). The entry points page.js calls
+# an indirect call might reach, nearly doubles the module (the handlers are reached through a
+# function pointer, so indirect calls cannot be ignored altogether). The entry points page.js calls
 # (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
 set(web_link_options
   -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged,_WebPictureLoaded
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[preRun] --pre-js ${web}/page.js)
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)
-add_executable(pZarvel_probe pZarvel.cpp)
+# The padding first, so that its functions take the start of the table (TablePadding.cpp).
+add_executable(pZarvel_probe platform/web/TablePadding.cpp pZarvel.cpp)
 target_link_libraries(pZarvel_probe PRIVATE zarvel_window zarvel_warnings)
 set_target_properties(pZarvel_probe PROPERTIES OUTPUT_NAME pZarvel SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${probe} LINK_DEPENDS ${web}/page.js)
