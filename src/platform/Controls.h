@@ -26,7 +26,6 @@ public:
 
     // The place within the parent and the size, as the design gives them.
     void SetBounds(int Left, int Top, int Width, int Height);
-    const TRect& DesignBounds() const { return FBounds; }
     // The place and size on the screen: the design's, scaled, and fitted to the text where the
     // control's size follows it.
     virtual TRect BoundsRect() const;

@@ -7,11 +7,11 @@
 TRect TLabel::BoundsRect() const
 {
     TRect Bounds = TControl::BoundsRect();
-    if (!FAutoSize)
+    if (!HeightFollowsText())
         return Bounds;
     const Backend::TTextExtent Extent =
-        Backend::MeasureText(ShownFont(), Caption(), FWordWrap ? Bounds.Width : 0);
-    if (!FWordWrap)
+        Backend::MeasureText(ShownFont(), Caption(), WidthFollowsText() ? 0 : Bounds.Width);
+    if (WidthFollowsText())
         Bounds.Width = Extent.Width;
     Bounds.Height = Extent.Height;
     return Bounds;

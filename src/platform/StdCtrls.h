@@ -18,6 +18,9 @@ public:
     bool WordWrap() const { return FWordWrap; }
     void SetAutoSize(bool AutoSize) { FAutoSize = AutoSize; }
     bool AutoSize() const { return FAutoSize; }
+    // Which sides follow the text: with AutoSize the height, and the width too unless it wraps.
+    bool WidthFollowsText() const { return FAutoSize && !FWordWrap; }
+    bool HeightFollowsText() const { return FAutoSize; }
     // The field the label names, for a screen reader.
     void SetFocusControl(TEdit* Control) { FFocusControl = Control; }
     TEdit* FocusControl() const { return FFocusControl; }

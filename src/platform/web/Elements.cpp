@@ -174,8 +174,8 @@ public:
 
 protected:
     // The core's extent is in whole pixels; the page lays the text out at fractions of one.
-    bool FollowsTextWidth() const override { return FControl.AutoSize() && !FControl.WordWrap(); }
-    bool FollowsTextHeight() const override { return FControl.AutoSize(); }
+    bool FollowsTextWidth() const override { return FControl.WidthFollowsText(); }
+    bool FollowsTextHeight() const override { return FControl.HeightFollowsText(); }
 };
 
 // A group box's frame or a panel's block, whose caption stands in a part of its own: the legend,
