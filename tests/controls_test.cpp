@@ -15,17 +15,25 @@
 
 namespace {
 
-TKeyStroke Key(TKeyCode Code, char Letter = 0)
+TKeyStroke Key(TKeyCode Code)
 {
     TKeyStroke Stroke;
     Stroke.Code = Code;
-    Stroke.Letter = Letter;
+    return Stroke;
+}
+
+// A letter or digit key of a US layout.
+TKeyStroke Key(char Char)
+{
+    TKeyStroke Stroke;
+    Stroke.Char = char32_t(Char);
+    Stroke.Place = Char;
     return Stroke;
 }
 
 TKeyStroke Alt(char Letter)
 {
-    TKeyStroke Stroke = Key(TKeyCode::Letter, Letter);
+    TKeyStroke Stroke = Key(Letter);
     Stroke.Alt = true;
     return Stroke;
 }
@@ -183,15 +191,22 @@ TEST_F(Controls, TheFirstActivationFocusesTheFirstTabStopWithItsTextSelected)
     EXPECT_EQ(Fake::State().NativeFocus, "Field");
     EXPECT_TRUE(Fake::EditText(*Form.Field).SelectedAll);
 
+    // Activated again, the focus goes back where it was.
     Form.FocusChanged(Form.Closer);
+    Fake::State().NativeFocus.clear();
     Form.Activated();
     EXPECT_EQ(Form.ActiveControl(), Form.Closer);
+    EXPECT_EQ(Fake::State().NativeFocus, "Closer");
+    Form.FocusSelf();
+    Fake::State().NativeFocus.clear();
+    Form.Activated();
+    EXPECT_EQ(Fake::State().NativeFocus, "Form");
 }
 
 TEST_F(Controls, KeysMoveTheFocusAndClickButtonsThroughTheForm)
 {
     Shown();
-    EXPECT_FALSE(Form.KeyDown(Key(TKeyCode::Digit, '4')));
+    EXPECT_FALSE(Form.KeyDown(Key('4')));
     EXPECT_TRUE(Form.KeyDown(Key(TKeyCode::Tab)));
     EXPECT_EQ(Form.ActiveControl(), Form.Evaluate);
     EXPECT_EQ(Fake::State().NativeFocus, "Evaluate");
@@ -227,8 +242,52 @@ TEST_F(Controls, DisablingTheFocusedButtonLeavesTheFocusOnTheForm)
     // With the focus on the form Enter clicks nothing, and a letter alone clicks its button.
     Form.KeyDown(Key(TKeyCode::Return));
     EXPECT_TRUE(Form.Clicks.empty());
-    EXPECT_TRUE(Form.KeyDown(Key(TKeyCode::Letter, 'S')));
+    EXPECT_TRUE(Form.KeyDown(Key('S')));
     EXPECT_TRUE(Updated("Form:Closed"));
+}
+
+TEST_F(Controls, HidingTheFocusedControlOrItsGroupBoxLeavesTheFocusOnTheForm)
+{
+    Shown();
+    Form.FocusControl(*Form.Closer);
+    Form.Closer->SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), nullptr);
+    EXPECT_EQ(Fake::State().NativeFocus, "Form");
+
+    Form.FocusControl(*Form.Field);
+    Form.Evaluate->SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), Form.Field);
+    Form.Group->SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), nullptr);
+    // The field's own state is unchanged; only the focus moved.
+    EXPECT_TRUE(Form.Field->Visible());
+}
+
+TEST_F(Controls, ADisabledOrHiddenButtonIgnoresEveryClick)
+{
+    Shown();
+    Form.Group->SetHelpContext(0);
+    Form.Help->SetEnabled(false);
+    Form.Help->Clicked();
+    Form.Help->SetEnabled(true);
+    Form.Group->SetVisible(false);
+    Form.Help->Click();
+    EXPECT_TRUE(Form.Clicks.empty());
+    Form.Group->SetVisible(true);
+    Form.Help->Click();
+    EXPECT_EQ(Form.Clicks.size(), 1u);
+}
+
+TEST_F(Controls, OnlyAControlThatTakesTheFocusTakesItByAClick)
+{
+    Shown();
+    EXPECT_TRUE(Form.Field->ClickFocuses());
+    EXPECT_TRUE(Form.Evaluate->ClickFocuses());
+    EXPECT_FALSE(Form.Panel->ClickFocuses());
+    EXPECT_FALSE(Form.Group->ClickFocuses());
+    EXPECT_FALSE(Form.Hint->ClickFocuses());
+    Form.Evaluate->SetEnabled(false);
+    EXPECT_FALSE(Form.Evaluate->ClickFocuses());
 }
 
 TEST_F(Controls, KindsDecideCaptionsAndClicks)

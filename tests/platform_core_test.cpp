@@ -129,12 +129,19 @@ TEST(ErrorReports, AFullStopUnlessTheMessageEndsInOneOrBelow)
 
 // --- Keys ---
 
-TKeyStroke Letter(char L)
+// A key with a character, at the given place.
+TKeyStroke OnKey(char32_t Char, char Place)
 {
     TKeyStroke Key;
-    Key.Code = L >= '0' && L <= '9' ? TKeyCode::Digit : TKeyCode::Letter;
-    Key.Letter = L;
+    Key.Char = Char;
+    Key.Place = Place;
     return Key;
+}
+
+// A key of a US layout, a letter or a digit, at the place it is labelled by.
+TKeyStroke Letter(char Char)
+{
+    return OnKey(char32_t(Char), char(UpperCase(char32_t(Char))));
 }
 
 TKeyStroke Stroke(TKeyCode Code)
@@ -162,35 +169,128 @@ TKeyStroke WithShift(TKeyStroke Key)
     return Key;
 }
 
+TEST(KeyLetters, TheLayoutsLatinLetterElseThePlaceOfAnotherScriptsLetter)
+{
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        char Letter;
+    };
+    const Case Cases[] = {
+        {"a latin letter", Letter('e'), 'E'},
+        {"shifted", Letter('E'), 'E'},
+        {"a digit", Letter('4'), '4'},
+        {"the layout's letter wins over the place (z on a German y key)", OnKey(U'z', 'Y'), 'Z'},
+        {"cyrillic ef on the A key", OnKey(U'\u0444', 'A'), 'A'},
+        {"greek alpha on the A key", OnKey(U'\u03b1', 'A'), 'A'},
+        {"cyrillic without a known place", OnKey(U'\u0444', 0), 0},
+        {"an umlaut is no access key", OnKey(U'\u00e4', 0), 0},
+        {"a sign", OnKey(U'-', 0), 0},
+        {"a named key", Stroke(TKeyCode::Return), 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(KeyLetter(C.Key), C.Letter);
+    }
+}
+
 TEST(TypedChars, AsThePlatformsKeyboardDeliversThem)
 {
     struct Case {
         const char* Name;
         TKeyStroke Key;
-        char32_t Text;
         char32_t Typed;
     };
     const Case Cases[] = {
-        {"digit", Letter('4'), U'4', U'4'},
-        {"letter", Letter('A'), U'a', U'a'},
-        {"dead key result", Stroke(TKeyCode::Other), 0xEA, 0xEA},
-        {"ctrl+a", WithCtrl(Letter('A')), U'a', 1},
-        {"ctrl+v", WithCtrl(Letter('V')), 0x16, 0x16},
-        {"ctrl+z", WithCtrl(Letter('Z')), U'z', 26},
-        {"ctrl+digit", WithCtrl(Letter('1')), U'1', 0},
-        {"backspace", Stroke(TKeyCode::Backspace), 0x08, 0x08},
-        {"ctrl+backspace", WithCtrl(Stroke(TKeyCode::Backspace)), 0x7F, 0x7F},
-        {"enter", Stroke(TKeyCode::Return), U'\r', U'\r'},
-        {"escape", Stroke(TKeyCode::Escape), 0x1B, 0x1B},
-        {"delete", Stroke(TKeyCode::Delete), 0x7F, 0},
-        {"arrow", Stroke(TKeyCode::Other), 0, 0},
-        {"alt+a", WithAlt(Letter('A')), U'a', 0},
-        {"tab as text", Stroke(TKeyCode::Tab), U'\t', 0},
-        {"shifted letter", WithShift(Letter('A')), U'A', U'A'},
+        {"digit", Letter('4'), U'4'},
+        {"letter", Letter('a'), U'a'},
+        {"dead key result", OnKey(0xEA, 0), 0xEA},
+        {"ctrl+a", WithCtrl(Letter('a')), 1},
+        {"ctrl+v", WithCtrl(Letter('V')), 0x16},
+        {"ctrl+z", WithCtrl(Letter('z')), 26},
+        {"ctrl with the key A on a russian layout", WithCtrl(OnKey(U'\u0444', 'A')), 1},
+        {"ctrl+digit", WithCtrl(Letter('1')), 0},
+        {"backspace", Stroke(TKeyCode::Backspace), 0x08},
+        {"ctrl+backspace", WithCtrl(Stroke(TKeyCode::Backspace)), 0x7F},
+        {"enter", Stroke(TKeyCode::Return), U'\r'},
+        {"escape", Stroke(TKeyCode::Escape), 0x1B},
+        {"delete", Stroke(TKeyCode::Delete), 0},
+        {"arrow", Stroke(TKeyCode::Other), 0},
+        {"alt+a", WithAlt(Letter('a')), 0},
+        {"tab", Stroke(TKeyCode::Tab), 0},
+        {"shifted letter", WithShift(Letter('A')), U'A'},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        EXPECT_EQ(TypedChar(C.Key, C.Text), C.Typed);
+        EXPECT_EQ(TypedChar(C.Key), C.Typed);
+    }
+}
+
+TEST(FieldKeys, OnlyKeysWithoutTextReachTheNativeField)
+{
+    TKeyStroke Meta = Letter('a');
+    Meta.Meta = true;
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        TFieldKey::TKind Kind;
+        char32_t Char;
+    };
+    const Case Cases[] = {
+        {"a digit is typed", Letter('7'), TFieldKey::Type, U'7'},
+        {"ctrl+a is typed as its control code", WithCtrl(Letter('a')), TFieldKey::Type, 1},
+        {"ctrl+h is typed as a backspace", WithCtrl(Letter('h')), TFieldKey::Type, 8},
+        {"backspace is typed", Stroke(TKeyCode::Backspace), TFieldKey::Type, 8},
+        {"alt+minus types nothing", WithAlt(OnKey(U'-', 0)), TFieldKey::Ignore, 0},
+        {"alt+umlaut types nothing", WithAlt(OnKey(U'\u00e4', 0)), TFieldKey::Ignore, 0},
+        {"alt+cyrillic types nothing", WithAlt(OnKey(U'\u0444', 'A')), TFieldKey::Ignore, 0},
+        {"alt+space types nothing", WithAlt(OnKey(U' ', 0)), TFieldKey::Ignore, 0},
+        {"meta+letter types nothing", Meta, TFieldKey::Ignore, 0},
+        {"ctrl+digit types nothing", WithCtrl(Letter('1')), TFieldKey::Ignore, 0},
+        {"an arrow is the field's", Stroke(TKeyCode::Other), TFieldKey::Native, 0},
+        {"delete is the field's", Stroke(TKeyCode::Delete), TFieldKey::Native, 0},
+        {"shift+delete is the field's", WithShift(Stroke(TKeyCode::Delete)), TFieldKey::Native, 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TFieldKey Key = FieldKey(C.Key);
+        EXPECT_EQ(Key.Kind, C.Kind);
+        EXPECT_EQ(Key.Char, C.Char);
+    }
+}
+
+TEST(FieldKeys, AKeptBackspaceDeletesAndNoOtherControlCharacterIsKept)
+{
+    EXPECT_EQ(FieldEdit(0x08), TFieldEdit::DeleteBack);
+    EXPECT_EQ(FieldEdit(U'7'), TFieldEdit::Insert);
+    EXPECT_EQ(FieldEdit(0x0152), TFieldEdit::Insert);
+    for (const char32_t Control : {0, 1, 0x0D, 0x16, 0x1B, 0x7F}) {
+        SCOPED_TRACE(int(Control));
+        EXPECT_EQ(FieldEdit(Control), TFieldEdit::Nothing);
+    }
+}
+
+TEST(Compositions, EnterAndEveryAltOrCtrlChordEndAPendingDeadKey)
+{
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        bool Ends;
+    };
+    const Case Cases[] = {
+        {"enter", Stroke(TKeyCode::Return), true},
+        {"alt+letter", WithAlt(Letter('e')), true},
+        {"alt+sign", WithAlt(OnKey(U'-', 0)), true},
+        {"ctrl+letter", WithCtrl(Letter('v')), true},
+        {"a letter is composed", Letter('e'), false},
+        {"a digit is composed", Letter('2'), false},
+        {"a shifted letter is composed", WithShift(Letter('E')), false},
+        {"a blank is composed", OnKey(U' ', 0), false},
+        {"tab", Stroke(TKeyCode::Tab), false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(EndsComposition(C.Key), C.Ends);
     }
 }
 
@@ -282,12 +382,20 @@ TEST(DialogKeys, WhatTheFormDoesWithAKeyBeforeTheFocusedControl)
             K::Swallow, -1},
         {"alt+digit without a button is swallowed", Window(Field), WithAlt(Letter('4')), K::Swallow,
             -1},
+        {"alt with the key A on a russian layout clicks", Window(Field),
+            WithAlt(OnKey(U'\u0444', 'A')), K::Click, Evaluate},
+        {"alt+umlaut passes to the field, which types nothing", Window(Field),
+            WithAlt(OnKey(U'\u00e4', 0)), K::Pass, -1},
+        {"alt+minus passes to the field, which types nothing", Window(Field),
+            WithAlt(OnKey(U'-', 0)), K::Pass, -1},
         {"alt+enter passes", Window(Field), WithAlt(Stroke(TKeyCode::Return)), K::Pass, -1},
         {"letter alone in the field is typed", Window(Field), Letter('S'), K::Pass, -1},
         {"letter alone on a button clicks", Window(Again), Letter('I'), K::Click, Info},
         {"shifted letter on a button clicks", Window(Again), WithShift(Letter('S')), K::Click,
             Close},
         {"letter alone on the form clicks", Window(-1, false), Letter('E'), K::Click, Again},
+        {"letter of another script on a button clicks by its place", Window(Again),
+            OnKey(U'\u0443', 'E'), K::Click, Again},
         {"letter alone for a disabled button passes", Window(-1, false), Letter('A'), K::Pass, -1},
         {"ctrl+letter passes", Window(Again), WithCtrl(Letter('S')), K::Pass, -1},
         {"escape passes", Window(Field), Stroke(TKeyCode::Escape), K::Pass, -1},

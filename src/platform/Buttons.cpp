@@ -28,14 +28,14 @@ std::string TBitBtn::Shortcut() const
 
 void TBitBtn::SetEnabled(bool Enabled)
 {
-    if (!Enabled && Focused())
-        Owner()->FocusSelf();
     TControl::SetEnabled(Enabled);
     Owner()->DefaultFrameChanged();
 }
 
 void TBitBtn::Click()
 {
+    if (!Enabled() || !Showing())
+        return;
     const int Context = InheritedHelpContext();
     switch (ClickAction(FKind, Context)) {
     case TClickAction::CloseForm:

@@ -19,11 +19,12 @@ public:
     // What a screen reader names as the button's shortcut; empty for none.
     std::string Shortcut() const;
 
-    // Disabling the focused button leaves the focus resting on its form.
+    // The default frame follows a button that can no longer be clicked.
     void SetEnabled(bool Enabled) override;
     bool CanFocus() const override { return true; }
 
-    // What a click does: the kind's action or the OnClick handler.
+    // What a click does: the kind's action or the OnClick handler; nothing while the button is
+    // disabled or hidden, whoever clicks (the mouse, a key, a screen reader).
     void Click();
 
     // Events from the back end.

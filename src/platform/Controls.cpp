@@ -62,19 +62,49 @@ int TControl::InheritedHelpContext() const
 
 void TControl::SetEnabled(bool Enabled)
 {
+    if (!Enabled)
+        ReleaseFocus();
     FEnabled = Enabled;
     Changed(TChange::Enabled);
 }
 
 void TControl::SetVisible(bool Visible)
 {
+    if (!Visible)
+        ReleaseFocus();
     FVisible = Visible;
     Changed(TChange::Visible);
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* C = this; C; C = C->Parent())
+        if (!C->Visible())
+            return false;
+    return true;
 }
 
 bool TControl::Focused() const
 {
     return FOwner && FOwner->ActiveControl() == this;
+}
+
+bool TControl::ContainsFocus() const
+{
+    if (!FOwner)
+        return false;
+    for (const TControl* C = FOwner->ActiveControl(); C; C = C->Parent())
+        if (C == this)
+            return true;
+    return false;
+}
+
+// A control that can no longer take the focus gives it to its form, where no control has it,
+// before its peer is told: the toolkit would otherwise pass it on to a control of its choosing.
+void TControl::ReleaseFocus()
+{
+    if (ContainsFocus())
+        FOwner->FocusSelf();
 }
 
 void TControl::ChangeScale()

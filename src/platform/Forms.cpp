@@ -101,23 +101,10 @@ std::vector<TControl*> TForm::RuledControls() const
     return RuledOrder(FTabOrder, Buttons);
 }
 
-namespace {
-
-// Shown, with its parents.
-bool Showing(const TControl& Control)
-{
-    for (const TControl* C = &Control; C; C = C->Parent())
-        if (!C->Visible())
-            return false;
-    return true;
-}
-
-} // namespace
-
 TFormState TForm::State(const std::vector<TControl*>& Controls) const
 {
     return DescribeForm(Controls, FTabOrder, FActiveControl, [](TControl& Control) {
-        return ControlInfo(Control.Enabled(), Showing(Control), Control.CanFocus(),
+        return ControlInfo(Control.Enabled(), Control.Showing(), Control.CanFocus(),
             dynamic_cast<TEdit*>(&Control) != nullptr, dynamic_cast<TBitBtn*>(&Control));
     });
 }
@@ -141,12 +128,23 @@ void TForm::FocusSelf()
 
 void TForm::Activated()
 {
-    if (FActivated)
+    if (FActivated) {
+        RestoreFocus();
         return;
+    }
     FActivated = true;
     const std::vector<TControl*> Controls = RuledControls();
     if (const int First = FirstTabStop(State(Controls)); First >= 0)
         FocusControl(*Controls[size_t(First)]);
+}
+
+// Activated again, the focus goes back to the control that had it; one that has since been
+// disabled or hidden has given it to the form already.
+void TForm::RestoreFocus()
+{
+    TPeer* Target = FActiveControl ? FActiveControl->Peer() : Peer();
+    if (Target)
+        Target->Focus();
 }
 
 void TForm::FocusChanged(TControl* Control)

@@ -56,7 +56,8 @@ public:
     // A key pressed while the form or one of its controls has the focus, before the control sees
     // it; true when the form took it.
     bool KeyDown(const TKeyStroke& Key);
-    // The window was activated; the first time, the focus goes to the first tab stop.
+    // The window was activated: the first time, the focus goes to the first tab stop; later, back
+    // to the control that had it.
     void Activated();
     // The focus moved to the control, or to the form itself (null), by whatever means.
     void FocusChanged(TControl* Control);
@@ -75,6 +76,7 @@ public:
 
 private:
     void ComputeScale();
+    void RestoreFocus();
     // The controls as the form's rules see them: the tab order first, then the other buttons.
     std::vector<TControl*> RuledControls() const;
     TFormState State(const std::vector<TControl*>& Controls) const;

@@ -23,14 +23,15 @@ enum TModifier { ShiftKey = 1, CtrlKey = 2, AltKey = 4, MetaKey = 8 };
 extern "C" {
 
 // A key pressed on the page; true when the program took it and the browser must not act on it.
-int WebKeyDown(int Code, int Letter, int Text, int Modifiers)
+int WebKeyDown(int Code, int Char, int Place, int Modifiers)
 {
     TForm* Form = Application->MainForm();
     if (!Form)
         return 0;
     TKeyStroke Key;
     Key.Code = static_cast<TKeyCode>(Code);
-    Key.Letter = static_cast<char>(Letter);
+    Key.Char = char32_t(Char);
+    Key.Place = static_cast<char>(Place);
     Key.Shift = Modifiers & ShiftKey;
     Key.Ctrl = Modifiers & CtrlKey;
     Key.Alt = Modifiers & AltKey;
@@ -44,7 +45,7 @@ int WebKeyDown(int Code, int Letter, int Text, int Modifiers)
         // Characters with a code below the printable ones are typed by their keys alone; the
         // others reach the field as text (WebTypedChar).
         auto* Edit = ControlOf<TEdit>(Dom::Focused());
-        const char32_t Typed = TypedChar(Key, char32_t(Text));
+        const char32_t Typed = TypedChar(Key);
         if (!Edit || Typed == 0 || (Typed >= 0x20 && Typed != 0x7F))
             return;
         Taken = Edit->CharTyped(Typed).Char != Typed;

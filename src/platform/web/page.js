@@ -174,25 +174,16 @@ var Page = {
     }
   },
 
-  // A key as the program's rules see it: code, letter, text and modifiers.
+  // A key as the program's rules see it: its name's code, its character, its place on the
+  // keyboard and the modifiers.
   stroke(event) {
-    var named = { Tab: 3, Enter: 4, Escape: 5, Backspace: 6, Delete: 7 };
+    var named = { Tab: 1, Enter: 2, Escape: 3, Backspace: 4, Delete: 5 };
     var code = named[event.key] || 0;
-    var letter = '';
-    if (!code) {
-      if (/^[a-z]$/i.test(event.key)) letter = event.key.toUpperCase();
-      else if (/^Key[A-Z]$/.test(event.code)) letter = event.code[3];
-      if (letter) code = 1;
-    }
-    if (!code) {
-      if (/^[0-9]$/.test(event.key)) letter = event.key;
-      else if (/^Digit[0-9]$/.test(event.code)) letter = event.code[5];
-      if (letter) code = 2;
-    }
-    var text = Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
+    var character = !code && Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
+    var place = /^(Key|Digit)[A-Z0-9]$/.exec(event.code) ? event.code.charCodeAt(event.code.length - 1) : 0;
     var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0);
-    return [code, letter ? letter.charCodeAt(0) : 0, text, modifiers];
+    return [code, character, place, modifiers];
   },
 
   keyDown(event) {
@@ -279,7 +270,7 @@ var Page = {
     }
     if (this.pendingEnter) {
       this.pendingEnter = false;
-      this.call('WebKeyDown', 4, 0, 13, 0);
+      this.call('WebKeyDown', 2, 0, 0, 0);
     }
   },
 
