@@ -314,7 +314,7 @@ TEST_F(Controls, ClosingTheMainFormEndsTheProgramButNotWhileABoxIsShown)
         Refused = !Main->CloseRequested();
         Main->Closer->Clicked();
     };
-    RunMessageBox(MessageBoxFor("Titel", "Text", biInformation));
+    RunMessageBox(MessageBoxFor("Titel", "Text", biInformation), Main);
     EXPECT_TRUE(Refused);
     EXPECT_FALSE(Fake::State().QuitCalled);
     EXPECT_EQ(Fake::State().Boxes.back().Box.Owner, Main);

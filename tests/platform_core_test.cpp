@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Scaling.h"
 #include "platform/ScreenReader.h"
+#include "platform/StdCtrls.h"
 #include "platform/Text.h"
 
 namespace {

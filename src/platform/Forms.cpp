@@ -1,5 +1,7 @@
 #include "platform/Forms.h"
 
+#include <algorithm>
+
 #include "platform/Backend.h"
 #include "platform/Buttons.h"
 #include "platform/MessageBox.h"
@@ -94,19 +96,49 @@ bool TForm::CloseRequested()
 
 std::vector<TControl*> TForm::RuledControls() const
 {
-    std::vector<TControl*> Buttons;
+    std::vector<TControl*> Controls = FTabOrder;
     for (const auto& Control : FComponents)
-        if (dynamic_cast<TBitBtn*>(Control.get()))
-            Buttons.push_back(Control.get());
-    return RuledOrder(FTabOrder, Buttons);
+        if (dynamic_cast<TBitBtn*>(Control.get()) &&
+            std::find(Controls.begin(), Controls.end(), Control.get()) == Controls.end())
+            Controls.push_back(Control.get());
+    return Controls;
 }
 
+namespace {
+
+// What one control is to the form's rules: an edit field, a button with its default and access
+// key, or neither.
+TControlInfo ControlInfo(const TControl& Control)
+{
+    TControlInfo Info;
+    Info.Enabled = Control.Enabled();
+    Info.Visible = Control.Showing();
+    Info.TabStop = Control.CanFocus();
+    if (dynamic_cast<const TEdit*>(&Control)) {
+        Info.Role = TControlRole::Edit;
+    } else if (const auto* Button = dynamic_cast<const TBitBtn*>(&Control)) {
+        Info.Role = TControlRole::Button;
+        Info.Default = Button->Default();
+        Info.AccessKey = Button->AccessKey();
+    }
+    return Info;
+}
+
+} // namespace
+
+// A control is a tab stop only where the design's tab order lists it.
 TFormState TForm::State(const std::vector<TControl*>& Controls) const
 {
-    return DescribeForm(Controls, FTabOrder, FActiveControl, [](TControl& Control) {
-        return ControlInfo(Control.Enabled(), Control.Showing(), Control.CanFocus(),
-            dynamic_cast<TEdit*>(&Control) != nullptr, dynamic_cast<TBitBtn*>(&Control));
-    });
+    TFormState State;
+    for (TControl* Control : Controls) {
+        TControlInfo Info = ControlInfo(*Control);
+        Info.TabStop = Info.TabStop &&
+            std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
+        if (Control == FActiveControl)
+            State.Focused = int(State.Controls.size());
+        State.Controls.push_back(Info);
+    }
+    return State;
 }
 
 void TForm::FocusControl(TControl& Control)
@@ -158,10 +190,20 @@ void TForm::FocusChanged(TControl* Control)
 bool TForm::KeyDown(const TKeyStroke& Key)
 {
     const std::vector<TControl*> Controls = RuledControls();
-    return CarryOut(
-        ::DialogKey(State(Controls), Key),
-        [&](size_t Target) { static_cast<TBitBtn*>(Controls[Target])->Click(); },
-        [&](size_t Target) { FocusControl(*Controls[Target]); });
+    const TKeyAction Action = DialogKey(State(Controls), Key);
+    switch (Action.Kind) {
+    case TKeyAction::Pass:
+        return false;
+    case TKeyAction::Swallow:
+        break;
+    case TKeyAction::Click:
+        static_cast<TBitBtn*>(Controls[size_t(Action.Target)])->Click();
+        break;
+    case TKeyAction::Focus:
+        FocusControl(*Controls[size_t(Action.Target)]);
+        break;
+    }
+    return true;
 }
 
 bool TForm::ShowsDefaultFrame(const TBitBtn& Button) const

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/Dispatch.h"
-#include "platform/Text.h"
-
 // A key as the platform's rules see it, whatever toolkit reported it. A back end reports what it
 // knows of the key; which letter it stands for is the rules' to say (KeyLetter).
 enum class TKeyCode { Other, Tab, Return, Escape, Backspace, Delete };
@@ -65,22 +62,3 @@ TFieldEdit FieldEdit(char32_t Kept);
 // then acts as if none had been begun: Enter, and every chord with Alt or Ctrl (so that an access
 // key or shortcut is never composed away). Any other key is the sequence's.
 bool EndsComposition(const TKeyStroke& Key);
-
-// A typed or committed character on its way into an edit field: offered to the field's key
-// handler as its code-page byte, which the handler may change, or set to 0 to drop the key. A
-// character the code page lacks never reaches the handler or the field.
-struct TFilteredChar {
-    // The character to type, 0 when the key is dropped.
-    char32_t Char = 0;
-    // The handler raised an exception (the error report has shown it).
-    bool Failed = false;
-};
-template <class TKeyPress> TFilteredChar FilterTypedChar(char32_t Code, const TKeyPress& OnKeyPress)
-{
-    char Key = 0;
-    if (!CodePageByte(Code, Key))
-        return {};
-    if (!Dispatch([&] { OnKeyPress(Key); }))
-        return {0, true};
-    return {Key == 0 ? 0 : CodePageChar(Key), false};
-}

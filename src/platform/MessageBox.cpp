@@ -1,6 +1,5 @@
 #include "platform/MessageBox.h"
 
-#include "platform/Application.h"
 #include "platform/Backend.h"
 
 namespace {
@@ -24,10 +23,9 @@ int MessageTextWidthLimit(int ScreenWidth)
     return ScreenWidth / 2;
 }
 
-void RunMessageBox(TMessageBox Box)
+void RunMessageBox(TMessageBox Box, TForm* Owner)
 {
-    if (!Box.Owner)
-        Box.Owner = Application->MainForm();
+    Box.Owner = Owner;
     struct TShown {
         TShown() { ++BoxesShown; }
         ~TShown() { --BoxesShown; }

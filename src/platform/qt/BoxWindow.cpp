@@ -1,6 +1,6 @@
-#include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -56,13 +56,9 @@ void Backend::RunMessageBox(const TMessageBox& Box)
     QStringList Lines;
     for (const std::string& Line : Box.Lines)
         Lines.append(QString::fromStdString(Line));
-    // Owned by the active window, so that the desktop keeps the box above it and out of the task
-    // list; it is still placed at the centre of the screen. Between a window manager's activations
-    // there may be no active window for a moment: the box's owner stands in.
-    QWidget* Owner = QApplication::activeWindow();
-    if (!Owner)
-        Owner = WidgetOf(Box.Owner);
-    QDialog Dialog(Owner,
+    // Owned by its form, so that the desktop keeps the box above it and out of the task list; it
+    // is still placed at the centre of the screen.
+    QDialog Dialog(WidgetOf(Box.Owner),
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint);
     Dialog.setWindowTitle(QString::fromStdString(Box.Title));

@@ -17,10 +17,6 @@ add_library(platform_gui STATIC
 target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
-add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
-target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
-
 # The page with the form already in it, and the form's geometry and fonts.
 add_custom_command(
   OUTPUT ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css
