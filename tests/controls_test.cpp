@@ -290,6 +290,35 @@ TEST_F(Controls, OnlyAControlThatTakesTheFocusTakesItByAClick)
     EXPECT_FALSE(Form.Evaluate->ClickFocuses());
 }
 
+TEST_F(Controls, TheFramesHintsFollowBorderStyleAndIcons)
+{
+    struct Case {
+        const char* Name;
+        TFormBorderStyle Style;
+        int Icons;
+        TFrameHints Hints;
+    };
+    const Case Cases[] = {
+        {"the default", bsSizeable, biSystemMenu | biMinimize | biMaximize,
+            {true, true, true, true}},
+        {"a single border", bsSingle, biSystemMenu | biMinimize | biMaximize,
+            {false, true, true, true}},
+        {"no maximise button", bsSingle, biSystemMenu | biMinimize, {false, true, true, false}},
+        {"no system menu, no buttons", bsSingle, biMinimize | biMaximize,
+            {false, false, false, false}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Form.SetBorderStyle(C.Style);
+        Form.SetBorderIcons(C.Icons);
+        const TFrameHints Hints = Form.FrameHints();
+        EXPECT_EQ(Hints.Resizable, C.Hints.Resizable);
+        EXPECT_EQ(Hints.SystemMenu, C.Hints.SystemMenu);
+        EXPECT_EQ(Hints.Minimize, C.Hints.Minimize);
+        EXPECT_EQ(Hints.Maximize, C.Hints.Maximize);
+    }
+}
+
 TEST_F(Controls, KindsDecideCaptionsAndClicks)
 {
     Shown();

@@ -13,6 +13,7 @@
 #include "platform/Dispatch.h"
 #include "platform/ErrorReport.h"
 #include "platform/FormRules.h"
+#include "platform/Frames.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/Scaling.h"
@@ -458,7 +459,7 @@ TEST(ButtonKinds, CaptionsAndClicks)
 
 TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
 {
-    const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, {});
+    const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, true, {});
     EXPECT_EQ(Face.Glyph.Left, 6);
     EXPECT_EQ(Face.Glyph.Top, 5);
     EXPECT_EQ(Face.Glyph.Width, 18);
@@ -467,18 +468,37 @@ TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
     EXPECT_EQ(Face.Focus.Left, 4);
     EXPECT_EQ(Face.Focus.Width, 87);
 
-    const TButtonFace Pushed = ButtonFace(95, 28, 60, 15, true, true, {});
+    const TButtonFace Pushed = ButtonFace(95, 28, 60, 15, true, true, true, {});
     EXPECT_EQ(Pushed.Glyph.Left, 7);
     EXPECT_EQ(Pushed.Caption.Top, 7);
 
-    const TButtonFace Plain = ButtonFace(95, 28, 61, 15, false, false, {});
+    const TButtonFace Plain = ButtonFace(95, 28, 61, 15, false, false, true, {});
     EXPECT_EQ(Plain.Caption.Left, 17);
     EXPECT_EQ(Plain.Glyph.Width, 0);
 
-    const TButtonFace Large = ButtonFace(143, 42, 90, 22, true, false, {3, 2});
+    const TButtonFace Large = ButtonFace(143, 42, 90, 22, true, false, true, {3, 2});
     EXPECT_EQ(Large.Glyph.Width, 27);
     EXPECT_EQ(Large.Caption.Left, (143 - 27 - 6 - 90) / 2 + 27 + 6);
     EXPECT_EQ(Large.Focus.Left, 6);
+    EXPECT_FALSE(Large.Engraved);
+}
+
+TEST(ButtonFaces, ADisabledCaptionHasItsLightCopyAPixelDownAndRight)
+{
+    struct Case {
+        const char* Name;
+        TScale Scale;
+        int Offset;
+    };
+    const Case Cases[] = {{"at 96 dpi", {}, 1}, {"at 150 %", {3, 2}, 2}, {"at 125 %", {5, 4}, 1}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, false, C.Scale);
+        EXPECT_TRUE(Face.Engraved);
+        EXPECT_EQ(Face.CaptionHighlight.Left, Face.Caption.Left + C.Offset);
+        EXPECT_EQ(Face.CaptionHighlight.Top, Face.Caption.Top + C.Offset);
+        EXPECT_EQ(Face.CaptionHighlight.Width, Face.Caption.Width);
+    }
 }
 
 // --- What a screen reader is told ---
@@ -533,7 +553,59 @@ TEST_F(PlatformCore, MessageDlgShowsTheTitledBoxAndReturnsOnceDismissed)
     EXPECT_EQ(Fake::State().Boxes[1].Box.Icon, biInformation);
     EXPECT_EQ(Fake::State().Boxes[1].Box.Lines, (std::vector<std::string> {"Eine.", "", "Drei."}));
     EXPECT_FALSE(ModalBoxShown());
-    EXPECT_EQ(MessageTextWidthLimit(1024), 512);
+    EXPECT_EQ(MessageTextWidthLimit({0, 0, 1024, 738}), 512);
+}
+
+TEST(MessageBoxes, ThePartsAreLaidOutFromTheMeasuredText)
+{
+    struct Case {
+        const char* Name;
+        TScale Scale;
+        int TextWidth, TextHeight;
+        TBoxLayout Layout;
+    };
+    const Case Cases[] = {
+        {"one short line: the button sets the width", {}, 20, 15,
+            {{16, 16, 32, 32}, {64, 24, 20, 15}, {16, 64, 75, 23}, 107, 99}},
+        {"two lines beside the icon", {}, 300, 30,
+            {{16, 16, 32, 32}, {64, 17, 300, 30}, {152, 64, 75, 23}, 380, 99}},
+        {"ten lines: taller than the icon", {}, 330, 150,
+            {{16, 16, 32, 32}, {64, 16, 330, 150}, {167, 182, 75, 23}, 410, 217}},
+        {"at 150 %", {3, 2}, 300, 45,
+            {{24, 24, 48, 48}, {96, 25, 300, 45}, {153, 96, 113, 35}, 420, 149}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMessageBox Box;
+        Box.Scale = C.Scale;
+        const TBoxLayout Layout = Box.Layout(C.TextWidth, C.TextHeight);
+        EXPECT_EQ(Layout.Icon, C.Layout.Icon);
+        EXPECT_EQ(Layout.Text, C.Layout.Text);
+        EXPECT_EQ(Layout.Button, C.Layout.Button);
+        EXPECT_EQ(Layout.Width, C.Layout.Width);
+        EXPECT_EQ(Layout.Height, C.Layout.Height);
+    }
+    EXPECT_EQ(TMessageBox {}.Button, "OK");
+}
+
+TEST(Frames, AWindowIsCentredInTheWorkAreaFrameIncluded)
+{
+    struct Case {
+        const char* Name;
+        TRect WorkArea;
+        TFrameExtents Frame;
+        TRect Centred;
+    };
+    const Case Cases[] = {
+        {"no frame", {0, 0, 1000, 800}, {}, {379, 211, 241, 378}},
+        {"a frame", {0, 0, 1000, 800}, {4, 24, 4, 4}, {375, 197, 249, 406}},
+        {"a panel at the top", {0, 30, 1000, 770}, {4, 24, 4, 4}, {375, 212, 249, 406}},
+        {"larger than the work area", {0, 0, 200, 300}, {4, 24, 4, 4}, {0, 0, 249, 406}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(CentredFrame(C.WorkArea, 241, 378, C.Frame), C.Centred);
+    }
 }
 
 TEST_F(PlatformCore, AnExceptionFromAHandlerIsReportedUnderTheApplicationTitle)

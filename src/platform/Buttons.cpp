@@ -55,7 +55,7 @@ TButtonFace TBitBtn::Face(int CaptionWidth, int CaptionHeight, bool Pushed) cons
 {
     const TRect Bounds = BoundsRect();
     return ButtonFace(Bounds.Width, Bounds.Height, CaptionWidth, CaptionHeight,
-        Picture() != nullptr, Pushed, Scale());
+        Picture() != nullptr, Pushed, Enabled(), Scale());
 }
 
 bool TBitBtn::ShowsDefaultFrame() const

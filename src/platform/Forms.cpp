@@ -19,6 +19,14 @@ TForm::~TForm()
     FComponents.clear();
 }
 
+// Without the system menu the title bar has no buttons at all.
+TFrameHints TForm::FrameHints() const
+{
+    const bool Menu = FBorderIcons & biSystemMenu;
+    return {FBorderStyle == bsSizeable, Menu, Menu && (FBorderIcons & biMinimize),
+        Menu && (FBorderIcons & biMaximize)};
+}
+
 void TForm::InsertComponent(TControl* Control)
 {
     FComponents.emplace_back(Control);

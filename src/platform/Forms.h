@@ -14,6 +14,18 @@
 class TBitBtn;
 
 enum TFormBorderStyle { bsSizeable, bsSingle };
+// The buttons and menu a window's title bar offers, a set combined with |.
+enum TBorderIcon { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+// What the window's frame lets the user do, from its border style and icons.
+struct TFrameHints {
+    // The border can be dragged to another size.
+    bool Resizable = false;
+    // The system menu and the close button.
+    bool SystemMenu = false;
+    bool Minimize = false;
+    bool Maximize = false;
+};
 enum TPosition { poDesigned, poScreenCenter };
 
 // A top-level window built from a design. It owns its controls. Keys work as in a dialog: Tab
@@ -27,6 +39,9 @@ public:
     void SetClientSize(int Width, int Height) { SetBounds(0, 0, Width, Height); }
     void SetBorderStyle(TFormBorderStyle BorderStyle) { FBorderStyle = BorderStyle; }
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderIcons(int BorderIcons) { FBorderIcons = BorderIcons; }
+    int BorderIcons() const { return FBorderIcons; }
+    TFrameHints FrameHints() const;
     void SetPosition(TPosition Position) { FPosition = Position; }
     TPosition Position() const { return FPosition; }
     void SetPixelsPerInch(int PixelsPerInch) { FPixelsPerInch = PixelsPerInch; }
@@ -82,6 +97,7 @@ private:
     TFormState State(const std::vector<TControl*>& Controls) const;
 
     TFormBorderStyle FBorderStyle = bsSizeable;
+    int FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;
     int FPixelsPerInch = 96;
     int FTextHeight = 13;

@@ -65,7 +65,7 @@ void RunMessageBox(const TMessageBox& Box)
     for (size_t I = 0; I < Box.Lines.size(); ++I)
         Text += (I ? "\n" : "") + Box.Lines[I];
     JsShowBox(Box.Title.data(), int(Box.Title.size()), Text.data(), int(Text.size()),
-        Box.Icon == biError, MessageTextWidthLimit(Screen().WorkArea.Width));
+        Box.Icon == biError, Box.TextWidthLimit);
 }
 
 } // namespace Backend
