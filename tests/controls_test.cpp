@@ -268,7 +268,7 @@ TEST_F(Controls, ADisabledOrHiddenButtonIgnoresEveryClick)
     Shown();
     Form.Group->SetHelpContext(0);
     Form.Help->SetEnabled(false);
-    Form.Help->Clicked();
+    Form.Help->Click();
     Form.Help->SetEnabled(true);
     Form.Group->SetVisible(false);
     Form.Help->Click();
@@ -326,10 +326,10 @@ TEST_F(Controls, KindsDecideCaptionsAndClicks)
     EXPECT_EQ(Form.Closer->Shortcut(), "Alt+S");
     EXPECT_EQ(Form.Evaluate->Shortcut(), "Alt+A");
     // The help button's group box gives it a help context, which stands for its click.
-    Form.Help->Clicked();
+    Form.Help->Click();
     EXPECT_TRUE(Form.Clicks.empty());
     Form.Group->SetHelpContext(0);
-    Form.Help->Clicked();
+    Form.Help->Click();
     EXPECT_EQ(Form.Clicks.size(), 1u);
 }
 
@@ -341,7 +341,7 @@ TEST_F(Controls, ClosingTheMainFormEndsTheProgramButNotWhileABoxIsShown)
     bool Refused = false;
     Fake::State().WhileBoxShown = [&] {
         Refused = !Main->CloseRequested();
-        Main->Closer->Clicked();
+        Main->Closer->Click();
     };
     RunMessageBox(MessageBoxFor("Titel", "Text", biInformation), Main);
     EXPECT_TRUE(Refused);
@@ -349,7 +349,7 @@ TEST_F(Controls, ClosingTheMainFormEndsTheProgramButNotWhileABoxIsShown)
     EXPECT_EQ(Fake::State().Boxes.back().Box.Owner, Main);
 
     Fake::State().WhileBoxShown = nullptr;
-    Main->Closer->Clicked();
+    Main->Closer->Click();
     EXPECT_TRUE(Fake::State().QuitCalled);
     EXPECT_TRUE(Updated("Form:Closed"));
     Application->Run();

@@ -27,9 +27,7 @@ public:
     // disabled or hidden, whoever clicks (the mouse, a key, a screen reader).
     void Click();
 
-    // Events from the back end.
-    // The button was clicked, by the mouse or the Space key.
-    void Clicked() { Click(); }
+    // Asked by the back end as it paints the button.
     // Where the face shows picture, caption and focus frame, with a caption of that extent.
     TButtonFace Face(int CaptionWidth, int CaptionHeight, bool Pushed) const;
     bool ShowsDefaultFrame() const;

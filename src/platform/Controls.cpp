@@ -14,7 +14,7 @@ TControl::~TControl() = default;
 void TControl::SetBounds(int Left, int Top, int Width, int Height)
 {
     FBounds = {Left, Top, Width, Height};
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 const TScale& TControl::Scale() const
@@ -34,7 +34,7 @@ TRect TControl::BoundsRect() const
 void TControl::SetFont(const TFont& Font)
 {
     FFont = Font;
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 TFont TControl::ShownFont() const
@@ -49,7 +49,7 @@ void TControl::SetCaption(const std::string& Caption)
     FCaption = Caption;
     Changed(TChange::Caption);
     // A size that follows the text follows a new one.
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 int TControl::InheritedHelpContext() const
@@ -109,7 +109,7 @@ void TControl::ReleaseFocus()
 
 void TControl::ChangeScale()
 {
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 void TControl::Changed(TChange What) const

@@ -65,7 +65,7 @@ public:
     // Shows every value of the control, once the element has been set up.
     void ShowAll()
     {
-        for (TChange What : {TChange::Bounds, TChange::Caption, TChange::Enabled, TChange::Visible,
+        for (TChange What : {TChange::Metrics, TChange::Caption, TChange::Enabled, TChange::Visible,
                  TChange::ReadOnly, TChange::DefaultFrame})
             Update(What);
     }
@@ -73,7 +73,7 @@ public:
     void Update(TChange What) override
     {
         switch (What) {
-        case TChange::Bounds:
+        case TChange::Metrics:
             ShowBounds();
             break;
         case TChange::Caption:

@@ -68,7 +68,7 @@ void WebClick(int Node)
 {
     Dispatch([&] {
         if (auto* Button = ControlOf<TBitBtn>(Node))
-            Button->Clicked();
+            Button->Click();
     });
 }
 

@@ -119,7 +119,7 @@ void TFormWindow::Update(TChange What)
         return;
     if (What == TChange::Caption) {
         SetWindowTextW(Handle(), Utf16(FForm.Caption()).c_str());
-    } else if (What == TChange::Bounds) {
+    } else if (What == TChange::Metrics) {
         const SIZE Size = FrameSize(FForm, DWORD(GetWindowLongPtrW(Handle(), GWL_STYLE)));
         SetWindowPos(
             Handle(), nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
