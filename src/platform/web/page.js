@@ -227,6 +227,7 @@ var Page = {
 
   // Puts text in place of the selection, as far as the field's maximum length allows.
   insert(element, text) {
+    if (element.readOnly) return;
     var start = element.selectionStart;
     var end = element.selectionEnd;
     var characters = Array.from(text);
@@ -239,6 +240,16 @@ var Page = {
     element.setRangeText(characters.join(''), start, end, 'end');
     element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
     this.inserting = false;
+  },
+
+  // Deletes the selection, or else the character before the caret, as Backspace does.
+  deleteBack(element) {
+    var start = element.selectionStart;
+    var end = element.selectionEnd;
+    if (element.readOnly || !end) return;
+    if (start == end) start -= Array.from(element.value.slice(0, end)).pop().length;
+    element.setRangeText('', start, end, 'end');
+    element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
   },
 
   beforeInput(event, node) {
