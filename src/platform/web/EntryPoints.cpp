@@ -93,6 +93,14 @@ int WebTypedChar(int Node, int Code)
     return int(Result);
 }
 
+// Whether a press of the mouse on the node's control gives it the focus; on anything else (a
+// label, a panel, a group box, the form, the page beside it) the page keeps the focus where it was.
+int WebClickFocuses(int Node)
+{
+    const auto* Control = Node == Dom::None ? nullptr : ControlOf<TControl>(Node);
+    return Control && Control->ClickFocuses();
+}
+
 void WebClick(int Node)
 {
     Dispatch([&] {

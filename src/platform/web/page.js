@@ -3,6 +3,8 @@
 // Nothing here decides what a key or a character does: the program's rules do.
 var Page = {
   nodes: [null],
+  // The elements of the program's controls and form, as against the parts within them.
+  controls: new WeakSet(),
   // The address of the module's script, as the page loaded it (only known while it runs).
   scriptPath: typeof document != 'undefined' && document.currentScript
     ? decodeURIComponent(new URL(document.currentScript.src).pathname) : '',
@@ -33,6 +35,7 @@ var Page = {
       if (id) element.id = id;
       this.nodes[parent].appendChild(element);
     }
+    this.controls.add(element);
     return this.handle(element);
   },
 
@@ -252,6 +255,19 @@ var Page = {
     element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
   },
 
+  // The control (or form) an element lies in; 0 for none.
+  controlOf(element) {
+    while (element && !this.controls.has(element)) element = element.parentElement;
+    return this.handle(element);
+  },
+
+  // A press of the mouse gives the focus only to a control the program says a click focuses; on
+  // anything else (a label, a panel, a group box, the form, the page beside it) the browser's own
+  // response is cancelled: its focus move, and a label's passing the click on to its field.
+  pointed(event) {
+    if (this.call('WebClickFocuses', this.controlOf(event.target)) === 0) event.preventDefault();
+  },
+
   beforeInput(event, node) {
     if (this.inserting) return;
     var type = event.inputType;
@@ -368,8 +384,12 @@ var Page = {
   },
 };
 
-if (typeof document != 'undefined')
+if (typeof document != 'undefined') {
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
+  // A press on a disabled control reaches the page as a pointerdown alone.
+  ['pointerdown', 'mousedown', 'click'].forEach((type) =>
+    document.addEventListener(type, (event) => Page.pointed(event), true));
+}
 
 // The program starts once the page has painted the form it already holds: started earlier, as
 // on a fast connection, its start would hold back the first paint. A hidden page paints no
