@@ -118,6 +118,15 @@ void WebFocusChanged()
     });
 }
 
+// The page's window was activated again: the focus goes where the form says.
+void WebActivated()
+{
+    Dispatch([] {
+        if (TForm* Form = Application->MainForm())
+            Form->Activated();
+    });
+}
+
 // A button's picture has loaded a rendition: a disabled one is shown embossed from it.
 void WebPictureLoaded(int Node)
 {

@@ -171,6 +171,7 @@ var Page = {
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
+      window.addEventListener('focus', () => this.call('WebActivated'));
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
       element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
       element.addEventListener('submit', (event) => event.preventDefault());
