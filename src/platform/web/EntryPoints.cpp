@@ -82,6 +82,12 @@ int WebKeyDown(int Code, int Char, int Place, int Modifiers)
     return Taken;
 }
 
+// Whether a key pressed while a dead key is pending ends it, to be acted on once it has ended.
+int WebEndsComposition(int Code, int Char, int Place, int Modifiers)
+{
+    return EndsComposition(StrokeOf(Code, Char, Place, Modifiers));
+}
+
 // A character on its way into an edit field: what to type instead, 0 for nothing.
 int WebTypedChar(int Node, int Code)
 {

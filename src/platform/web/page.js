@@ -13,8 +13,8 @@ var Page = {
   boxes: 0,
   // Value and selection of the field when a composition started.
   composing: null,
-  // An Enter pressed while a dead key was pending, to act on once the composition ends.
-  pendingEnter: false,
+  // A key pressed while a dead key was pending that ends it, to act on once the composition ends.
+  pendingKey: null,
   // Our own insertion of filtered text, which is not filtered again.
   inserting: false,
 
@@ -179,10 +179,10 @@ var Page = {
   },
 
   // A key as the program's rules see it: its name's code, its character, its place on the
-  // keyboard and the modifiers.
+  // keyboard and the modifiers. A key an input method takes ("Process") is known by its place.
   stroke(event) {
-    var named = { Tab: 1, Enter: 2, Escape: 3, Backspace: 4, Delete: 5 };
-    var code = named[event.key] || 0;
+    var named = { Tab: 1, Enter: 2, NumpadEnter: 2, Escape: 3, Backspace: 4, Delete: 5 };
+    var code = named[event.key == 'Process' ? event.code : event.key] || 0;
     var character = !code && Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
     var place = /^(Key|Digit)[A-Z0-9]$/.exec(event.code) ? event.code.charCodeAt(event.code.length - 1) : 0;
     var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
@@ -201,10 +201,11 @@ var Page = {
       }
       return;
     }
-    // During a pending dead key the browser reports keys as "Process"; Enter is acted on once
-    // the composition has ended.
+    // During a pending dead key the browser reports keys as "Process"; a key that ends it (the
+    // program says which) is acted on once the composition has ended.
     if (event.isComposing || event.key == 'Process' || event.keyCode == 229) {
-      if (event.code == 'Enter' || event.code == 'NumpadEnter') this.pendingEnter = true;
+      var key = this.stroke(event);
+      if (this.call.apply(this, ['WebEndsComposition'].concat(key))) this.pendingKey = key;
       return;
     }
     if (event.key == 'Dead') return;
@@ -296,9 +297,10 @@ var Page = {
       element.setSelectionRange(before.start, before.end);
       if (kept) this.insert(element, kept);
     }
-    if (this.pendingEnter) {
-      this.pendingEnter = false;
-      this.call('WebKeyDown', 2, 0, 0, 0);
+    if (this.pendingKey) {
+      var key = this.pendingKey;
+      this.pendingKey = null;
+      this.call.apply(this, ['WebKeyDown'].concat(key));
     }
   },
 
