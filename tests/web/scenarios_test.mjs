@@ -61,26 +61,28 @@ async function send(t, type, stroke, modifiers) {
     ...(type === 'keyDown' ? { text, unmodifiedText: text } : {}) });
 }
 
-// A key pressed and released. A dead key opens a composition of its sign, as an input method
-// shows it; the next key ends it: a plain key, and Enter, arrive as keys the input method takes
-// ("Process"), a chord as itself while the composition is still open; then the input method
-// commits what the two compose to, or the dead key's sign.
+// A key pressed and released. A dead key and the key after it come as Chromium gives them with
+// real X input: the dead key as a key the input method takes ("Process") that opens a composition
+// of its sign; the next key as "Process" too, then the input method's commit (what the two compose
+// to, or the sign), then the key's release. Chromium passes no event at all for a chord with Alt
+// or Ctrl while a dead key is pending, which the page therefore cannot play.
 async function press(t, chord, layout) {
   const { stroke, modifiers } = chordOf(chord, layout);
+  const taken = { key: 'Process', code: stroke.code, windowsVirtualKeyCode: 229 };
   if (stroke.dead) {
-    await send(t, 'rawKeyDown', stroke, modifiers);
-    await send(t, 'keyUp', stroke, modifiers);
+    await send(t, 'rawKeyDown', taken, modifiers);
     await t.cdp.send('Input.imeSetComposition', { text: stroke.dead, selectionStart: 1, selectionEnd: 1 });
+    await send(t, 'keyUp', stroke, modifiers);
     t.pendingDead = stroke.dead;
   } else if (t.pendingDead) {
+    if (modifiers & (Modifiers.alt | Modifiers.ctrl | Modifiers.super))
+      throw new Error(`Chromium gives no event for ${chord} while a dead key is pending`);
     const dead = t.pendingDead;
     t.pendingDead = null;
-    const chorded = modifiers & (Modifiers.alt | Modifiers.ctrl | Modifiers.super);
-    const taken = chorded ? stroke : { key: 'Process', code: stroke.code, windowsVirtualKeyCode: 229 };
-    await send(t, chorded && stroke.text ? 'keyDown' : 'rawKeyDown', taken, modifiers);
-    await send(t, 'keyUp', stroke, modifiers);
-    const plain = !chorded && stroke.text && stroke.text !== '\r';
+    await send(t, 'rawKeyDown', taken, modifiers);
+    const plain = stroke.text && stroke.text !== '\r';
     await t.cdp.send('Input.insertText', { text: (plain && Composed[dead + stroke.text]) || dead });
+    await send(t, 'keyUp', stroke, modifiers);
   } else {
     await send(t, stroke.text ? 'keyDown' : 'rawKeyDown', stroke, modifiers);
     await send(t, 'keyUp', stroke, modifiers);
