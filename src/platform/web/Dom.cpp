@@ -46,6 +46,10 @@ EM_JS(void, JsSetValue, (int Node, const char* Value, int Length), {
 });
 EM_JS(void, JsFocus, (int Node), { Page.nodes[Node].focus(); });
 EM_JS(void, JsSelectAll, (int Node), { Page.nodes[Node].select(); });
+EM_JS(void, JsDeleteBack, (int Node), { Page.deleteBack(Page.nodes[Node]); });
+EM_JS(void, JsInsert, (int Node, const char* Text, int Length), {
+    Page.insert(Page.nodes[Node], Page.text(Text, Length));
+});
 EM_JS(int, JsFocused, (), { return Page.focused(); });
 EM_JS(void, JsListen, (int Node, int Events), { Page.listen(Page.nodes[Node], Events); });
 EM_JS(void, JsViewport, (int* Out), {
@@ -152,6 +156,16 @@ void Focus(TNode Node)
 void SelectAll(TNode Node)
 {
     JsSelectAll(Node);
+}
+
+void DeleteBack(TNode Node)
+{
+    JsDeleteBack(Node);
+}
+
+void Insert(TNode Node, const std::string& Text)
+{
+    JsInsert(Node, Text.data(), int(Text.size()));
 }
 
 TNode Focused()

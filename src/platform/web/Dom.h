@@ -39,6 +39,11 @@ void SetValue(TNode Node, const std::string& Value);
 void Focus(TNode Node);
 // Selects an edit field's whole text.
 void SelectAll(TNode Node);
+// An edit field's own editing, as its Backspace and typing do: the selection or else the character
+// before the caret deleted; text put in place of the selection, within the maximum length. Neither
+// changes a read-only field.
+void DeleteBack(TNode Node);
+void Insert(TNode Node, const std::string& Text);
 // The element that has the focus, None when it is none of the program's.
 TNode Focused();
 

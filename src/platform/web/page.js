@@ -3,6 +3,8 @@
 // Nothing here decides what a key or a character does: the program's rules do.
 var Page = {
   nodes: [null],
+  // The elements of the program's controls and form, as against the parts within them.
+  controls: new WeakSet(),
   // The address of the module's script, as the page loaded it (only known while it runs).
   scriptPath: typeof document != 'undefined' && document.currentScript
     ? decodeURIComponent(new URL(document.currentScript.src).pathname) : '',
@@ -11,8 +13,8 @@ var Page = {
   boxes: 0,
   // Value and selection of the field when a composition started.
   composing: null,
-  // An Enter pressed while a dead key was pending, to act on once the composition ends.
-  pendingEnter: false,
+  // A key pressed while a dead key was pending that ends it, to act on once the composition ends.
+  pendingKey: null,
   // Our own insertion of filtered text, which is not filtered again.
   inserting: false,
 
@@ -33,6 +35,7 @@ var Page = {
       if (id) element.id = id;
       this.nodes[parent].appendChild(element);
     }
+    this.controls.add(element);
     return this.handle(element);
   },
 
@@ -168,6 +171,7 @@ var Page = {
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
+      window.addEventListener('focus', () => this.call('WebActivated'));
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
       element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
       element.addEventListener('submit', (event) => event.preventDefault());
@@ -175,10 +179,10 @@ var Page = {
   },
 
   // A key as the program's rules see it: its name's code, its character, its place on the
-  // keyboard and the modifiers.
+  // keyboard and the modifiers. A key an input method takes ("Process") is known by its place.
   stroke(event) {
-    var named = { Tab: 1, Enter: 2, Escape: 3, Backspace: 4, Delete: 5 };
-    var code = named[event.key] || 0;
+    var named = { Tab: 1, Enter: 2, NumpadEnter: 2, Escape: 3, Backspace: 4, Delete: 5 };
+    var code = named[event.key == 'Process' ? event.code : event.key] || 0;
     var character = !code && Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
     var place = /^(Key|Digit)[A-Z0-9]$/.exec(event.code) ? event.code.charCodeAt(event.code.length - 1) : 0;
     var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
@@ -197,10 +201,11 @@ var Page = {
       }
       return;
     }
-    // During a pending dead key the browser reports keys as "Process"; Enter is acted on once
-    // the composition has ended.
+    // During a pending dead key the browser reports keys as "Process"; a key that ends it (the
+    // program says which) is acted on once the composition has ended.
     if (event.isComposing || event.key == 'Process' || event.keyCode == 229) {
-      if (event.code == 'Enter' || event.code == 'NumpadEnter') this.pendingEnter = true;
+      var key = this.stroke(event);
+      if (this.call.apply(this, ['WebEndsComposition'].concat(key))) this.pendingKey = key;
       return;
     }
     if (event.key == 'Dead') return;
@@ -227,6 +232,7 @@ var Page = {
 
   // Puts text in place of the selection, as far as the field's maximum length allows.
   insert(element, text) {
+    if (element.readOnly) return;
     var start = element.selectionStart;
     var end = element.selectionEnd;
     var characters = Array.from(text);
@@ -239,6 +245,29 @@ var Page = {
     element.setRangeText(characters.join(''), start, end, 'end');
     element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
     this.inserting = false;
+  },
+
+  // Deletes the selection, or else the character before the caret, as Backspace does.
+  deleteBack(element) {
+    var start = element.selectionStart;
+    var end = element.selectionEnd;
+    if (element.readOnly || !end) return;
+    if (start == end) start -= Array.from(element.value.slice(0, end)).pop().length;
+    element.setRangeText('', start, end, 'end');
+    element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
+  },
+
+  // The control (or form) an element lies in; 0 for none.
+  controlOf(element) {
+    while (element && !this.controls.has(element)) element = element.parentElement;
+    return this.handle(element);
+  },
+
+  // A press of the mouse gives the focus only to a control the program says a click focuses; on
+  // anything else (a label, a panel, a group box, the form, the page beside it) the browser's own
+  // response is cancelled: its focus move, and a label's passing the click on to its field.
+  pointed(event) {
+    if (this.call('WebClickFocuses', this.controlOf(event.target)) === 0) event.preventDefault();
   },
 
   beforeInput(event, node) {
@@ -268,9 +297,10 @@ var Page = {
       element.setSelectionRange(before.start, before.end);
       if (kept) this.insert(element, kept);
     }
-    if (this.pendingEnter) {
-      this.pendingEnter = false;
-      this.call('WebKeyDown', 2, 0, 0, 0);
+    if (this.pendingKey) {
+      var key = this.pendingKey;
+      this.pendingKey = null;
+      this.call.apply(this, ['WebKeyDown'].concat(key));
     }
   },
 
@@ -357,8 +387,12 @@ var Page = {
   },
 };
 
-if (typeof document != 'undefined')
+if (typeof document != 'undefined') {
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
+  // A press on a disabled control reaches the page as a pointerdown alone.
+  ['pointerdown', 'mousedown', 'click'].forEach((type) =>
+    document.addEventListener(type, (event) => Page.pointed(event), true));
+}
 
 // The program starts once the page has painted the form it already holds: started earlier, as
 // on a fast connection, its start would hold back the first paint. A hidden page paints no
