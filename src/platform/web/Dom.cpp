@@ -65,6 +65,7 @@ EM_JS(void, JsSetPixels, (int Canvas, const std::uint32_t* Pixels, int Width, in
 });
 EM_JS(char*, JsScriptPath, (int* Length), { return Page.string(Page.scriptPath, Length); });
 EM_JS(void, JsShowEnded, (), { Page.showEnded(); });
+EM_JS(void, JsAnnounce, (const char* Text, int Length), { Page.announce(Page.text(Text, Length)); });
 // clang-format on
 
 namespace Dom {
@@ -205,6 +206,11 @@ std::string ScriptPath()
 void ShowEnded()
 {
     JsShowEnded();
+}
+
+void Announce(const std::string& Text)
+{
+    JsAnnounce(Text.data(), int(Text.size()));
 }
 
 } // namespace Dom

@@ -64,6 +64,10 @@ void SetPixels(TNode Canvas, const TGlyphPixels& Picture);
 // The script's own address, as the page loaded it.
 std::string ScriptPath();
 
+// Has a screen reader read the text out, also when it is the text read last; an empty text takes
+// the last one back, so that nothing stale is left to be read.
+void Announce(const std::string& Text);
+
 // The program has ended: the page says so and passes nothing to it any more.
 void ShowEnded();
 
