@@ -146,8 +146,9 @@ const cases = [
   ].map(([name, act, expected]) => [`state table: ${name}`, async (t) => {
     await act(t);
     await expectState(t, expected);
+    // The live region holds the verdict (with or without a no-break space), or nothing.
     const announced = await t.page.$eval('#announcement', (e) => e.textContent);
-    if (expected.auswertung) assert.equal(announced, expected.auswertung);
+    assert.equal(announced.replace(/\u00a0$/, ''), expected.auswertung);
   }]),
 
   ['out of range: the error box, then an empty field that takes the next number', async (t) => {
@@ -397,13 +398,37 @@ const cases = [
     await type(t, '200');
     await key(t, Keys.Enter);
     const boxTree = await t.page.accessibility.snapshot({ interestingOnly: true });
-    const dialog = [];
-    const walkDialog = (node) => { if (node.role === 'alertdialog') dialog.push(node); (node.children || []).forEach(walkDialog); };
-    walkDialog(boxTree);
-    assert.equal(dialog.length, 1);
-    assert.equal(dialog[0].name, 'Fehler');
-    assert.equal(dialog[0].modal, true);
-    assert.ok(JSON.stringify(dialog[0]).includes('"focused":true'), 'OK has the focus');
+    const alerts = [];
+    const walkBox = (node) => { if (node.role === 'alert') alerts.push(node); (node.children || []).forEach(walkBox); };
+    walkBox(boxTree);
+    assert.equal(alerts.length, 1);
+    assert.equal(alerts[0].name, 'Fehler');
+    assert.equal(alerts[0].description, RangeText.replace('\n', ' '));
+    assert.ok(JSON.stringify(alerts[0]).includes('"focused":true'), 'OK has the focus');
+    // Modal for the page: nothing beside the box is there for a screen reader.
+    assert.deepEqual(boxTree.children.map((node) => node.role), ['alert']);
+  }],
+
+  ['a verdict equal to the last is announced as a new text; nothing is left to read after Erneut or a box', async (t) => {
+    const announced = () => t.page.$eval('#announcement', (e) => e.textContent);
+    await type(t, '8');
+    await key(t, Keys.Enter);
+    const first = await announced();
+    await alt(t, 'E');
+    assert.equal(await announced(), '');
+    await type(t, '8');
+    await key(t, Keys.Enter);
+    const second = await announced();
+    assert.notEqual(second, first);
+    assert.deepEqual([first, second].map((text) => text.replace(/\u00a0$/, '')), [Even, Even]);
+    await alt(t, 'I');
+    assert.equal(await announced(), '');
+    const inert = await t.page.evaluate(() => [...document.body.children].filter((e) => !e.inert).map((e) => e.localName));
+    assert.deepEqual(inert, ['dialog']);
+    await key(t, Keys.Enter);
+    assert.equal(await announced(), '');
+    const live = await t.page.evaluate(() => [...document.body.children].filter((e) => e.inert).map((e) => e.localName));
+    assert.deepEqual(live, []);
   }],
 
   ['the form before the program loads is the form the program shows, or builds itself', async (t) => {
