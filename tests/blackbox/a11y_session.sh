@@ -15,14 +15,26 @@ a11y_pids=()
 a11y_as=()
 a11y_uid=
 
+# Ends the process, forcibly once it has had a second to go (Orca may hang on its way out when a
+# browser went before it).
+a11y_stop() {
+    local tries
+    kill "$1" 2>/dev/null || return 0
+    for ((tries = 0; tries < 10; tries++)); do
+        kill -0 "$1" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 a11y_cleanup() {
     local rc=$? i pid
     set +e
     [ -z "$xs_app_pid" ] || { kill "$xs_app_pid" 2>/dev/null && wait "$xs_app_pid" 2>/dev/null; } || true
     xs_app_pid=
     for ((i = ${#a11y_pids[@]} - 1; i >= 0; i--)); do
-        kill "${a11y_pids[i]}" 2>/dev/null || true
-        wait "${a11y_pids[i]}" 2>/dev/null || true
+        a11y_stop "${a11y_pids[i]}"
     done
     # Whatever else runs as the test's own user is this test's (a browser's helpers, say).
     if [ -n "$a11y_uid" ]; then
