@@ -463,6 +463,49 @@ const cases = [
     await expectState(t, evaluated('64', Even));
   }],
 
+  // On a touch screen the core lays the form out as at higher pixels per inch: the fewest that
+  // make the 28 px buttons 44 high, or the most that fit the width.
+  ...[
+    [375, 667, 2, 149], [320, 568, 1, 127], [800, 600, 1, 150],
+  ].map(([width, height, ratio, pixelsPerInch]) => [`a ${width}x${height} touch screen: a digit keypad, the form at ${pixelsPerInch} pixels per inch, taps work, nothing overflows`, async (t) => {
+    await t.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+    await t.page.reload();
+    await ready(t.page);
+    const keypad = await t.page.$eval('#EdtZahlwert', (e) => [e.inputMode, e.enterKeyHint]);
+    assert.deepEqual(keypad, ['numeric', 'go']);
+    const scaled = (value) => Math.round(value * pixelsPerInch / 96);
+    const rects = await layout(t);
+    for (const [id, [x, y, w, h]] of Object.entries(Design)) {
+      const [px, py] = Parents[id] ? Design[Parents[id]] : [0, 0];
+      assert.deepEqual(rects[id].rect, [scaled(px) + scaled(x), scaled(py) + scaled(y), scaled(w), scaled(h)], id);
+    }
+    // The rendition for the picture's size in device pixels, as the core picks it.
+    const glyph = scaled(18) * ratio;
+    const rendition = [18, 23, 27, 32, 36].find((size) => size >= glyph) || 36;
+    const sources = await t.page.$$eval('button img', (images) => images.map((i) => i.currentSrc));
+    for (const source of sources) assert.match(source, new RegExp(`-${rendition}\\.png$`));
+    await t.page.tap('#EdtZahlwert');
+    await insertText(t, '7');
+    await t.page.tap('#BitBtnAuswerten');
+    await settle(t);
+    await expectState(t, evaluated('7', Odd, { focus: 'Form1' }));
+    const overflow = () => t.page.evaluate((width) => [document.documentElement.scrollWidth > width &&
+      'the page scrolls sideways', ...[...document.querySelectorAll('#Form1, #Form1 *, dialog.box *')].flatMap((e) => {
+      const r = e.getBoundingClientRect();
+      return [(r.left < 0 || r.right > width) && `${e.id || e.className} outside the width`,
+        e.scrollWidth > e.clientWidth && `${e.id || e.className} cuts its text`];
+    })].filter(Boolean), width);
+    assert.deepEqual(await overflow(), []);
+    await t.page.tap('#BitBtnInformation');
+    await settle(t);
+    await expectBox(t, 'Informationen');
+    assert.deepEqual(await overflow(), []);
+    if (shots) await t.page.screenshot({ path: path.join(shots, `touch-${width}.png`) });
+    await t.page.tap('dialog.box .ok');
+    await settle(t);
+    await expectState(t, { box: null });
+  }]),
+
   ['the geometry is the design\'s in CSS pixels, and pictures are crisp at 1, 1.5 and 2', async (t) => {
     for (const scale of [1, 1.5, 2]) {
       // A page of its own for each: a page keeps the pictures it has loaded.

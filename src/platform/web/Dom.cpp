@@ -52,6 +52,7 @@ EM_JS(void, JsViewport, (int* Out), {
     HEAP32[Out >> 2] = document.documentElement.clientWidth;
     HEAP32[(Out >> 2) + 1] = document.documentElement.clientHeight;
 });
+EM_JS(int, JsIsTouchScreen, (), { return matchMedia('(pointer: coarse)').matches; });
 EM_JS(void, JsMeasureText, (const char* Family, int Height, int Bold, int Italic, const char* Text,
     int Length, int WrapWidth, double* Out), {
     Page.measureText(UTF8ToString(Family), Height, Bold, Italic, Page.text(Text, Length), WrapWidth,
@@ -170,6 +171,11 @@ TRect Viewport()
     int Out[2] = {0, 0};
     JsViewport(Out);
     return {0, 0, Out[0], Out[1]};
+}
+
+bool IsTouchScreen()
+{
+    return JsIsTouchScreen() != 0;
 }
 
 Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth)

@@ -211,6 +211,10 @@ public:
         Dom::SetAttribute(Node(), "spellcheck", "false");
         if (Edit.MaxLength() > 0)
             Dom::SetAttribute(Node(), "maxlength", std::to_string(Edit.MaxLength()));
+        if (Edit.DigitsOnlyHint())
+            Dom::SetAttribute(Node(), "inputmode", "numeric");
+        // Enter clicks the form's default button.
+        Dom::SetAttribute(Node(), "enterkeyhint", "go");
         Dom::Listen(Node(), Dom::TEvents::Edit);
     }
 
