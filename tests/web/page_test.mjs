@@ -506,6 +506,18 @@ const cases = [
     await expectState(t, { box: null });
   }]),
 
+  ['a phone turned: the form follows the width, with its text', async (t) => {
+    const buttonHeight = () => t.page.$eval('#BitBtnAuswerten', (e) => e.getBoundingClientRect().height);
+    await t.page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await t.page.reload();
+    await ready(t.page);
+    await type(t, '12');
+    assert.equal(await buttonHeight(), 37);
+    await t.page.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await t.page.waitForFunction(() => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height === 44);
+    await expectState(t, input('12', { focus: 'EdtZahlwert' }));
+  }],
+
   ['the geometry is the design\'s in CSS pixels, and pictures are crisp at 1, 1.5 and 2', async (t) => {
     for (const scale of [1, 1.5, 2]) {
       // A page of its own for each: a page keeps the pictures it has loaded.

@@ -168,6 +168,13 @@ var Page = {
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
+      var width = document.documentElement.clientWidth;
+      window.addEventListener('resize', () => {
+        if (document.documentElement.clientWidth == width || !matchMedia('(pointer: coarse)').matches)
+          return;
+        width = document.documentElement.clientWidth;
+        this.call('WebScreenChanged');
+      });
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
       element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
       element.addEventListener('submit', (event) => event.preventDefault());
