@@ -49,6 +49,7 @@ async function hears(what, keyNames, texts, { settle = 800 } = {}) {
   }
   await sleep(settle);
   said = saidSince(from);
+  heard = said;
   const missing = texts.filter((text) => !said.some((utterance) => utterance.includes(text)));
   assert.deepEqual(missing, [], `${what}: Orca said ${JSON.stringify(said)}`);
   return said;
@@ -57,10 +58,12 @@ async function hears(what, keyNames, texts, { settle = 800 } = {}) {
 const server = await serve(site);
 const browser = await launch();
 let failed = 0;
+let heard = [];
 const check = async (what, run) => {
   try {
+    heard = [];
     await run();
-    console.log(`ok   ${browserName}: ${what}`);
+    console.log(`ok   ${browserName}: ${what}\n     # Orca said ${JSON.stringify(heard)}`);
   } catch (error) {
     ++failed;
     console.log(`FAIL ${browserName}: ${what}\n     ${String(error.message).split('\n').join('\n     ')}`);
