@@ -168,11 +168,12 @@ var Page = {
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
+      // A touch screen's form is scaled to its width (Page.cpp), which turning the phone changes.
       var width = document.documentElement.clientWidth;
       window.addEventListener('resize', () => {
-        if (document.documentElement.clientWidth == width || !matchMedia('(pointer: coarse)').matches)
-          return;
-        width = document.documentElement.clientWidth;
+        var now = document.documentElement.clientWidth;
+        if (now == width || !this.open() || !matchMedia('(pointer: coarse)').matches) return;
+        width = now;
         this.call('WebScreenChanged');
       });
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
