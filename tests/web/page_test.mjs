@@ -377,7 +377,7 @@ const cases = [
     await expectState(t, input('0', { focus: 'EdtZahlwert' }));
   }],
 
-  ['what a screen reader gets: roles, names, shortcuts, the alert dialog with OK focused', async (t) => {
+  ['what a screen reader gets: roles, names, shortcuts, the box an alert with OK focused and nothing beside it', async (t) => {
     const tree = await t.page.accessibility.snapshot({ interestingOnly: false });
     const flat = [];
     const walk = (node) => { flat.push(node); (node.children || []).forEach(walk); };
