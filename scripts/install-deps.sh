@@ -26,6 +26,9 @@ packages=(
   # the web page: its compiler (with binaryen's wasm-dis and wasm-opt and node-acorn, which the
   # build also runs itself), the browser its tests drive, brotli for the benchmark's sizes
   emscripten binaryen node-acorn chromium brotli
+  # the page read by Orca in Firefox too; the screen-reader tests' own user id gets its passwd entry
+  # from libnss-wrapper
+  firefox-esr libnss-wrapper
 )
 # Node and npm as the machine has them: Debian's only where there is no node at all (an image's
 # own Node brings its own npm, which Debian's npm package would conflict with).

@@ -172,6 +172,15 @@ TEST_F(Controls, TheFormScalesByThePixelsPerInchAndTheTextHeight)
     }
 }
 
+TEST_F(Controls, OnATouchScreenTheSmallestButtonDecidesAsFarAsTheWidthAllows)
+{
+    Form.Evaluate->SetBounds(8, 72, 40, 30);
+    // The smallest button, 20 high: 20 * 209 / 96 = 43.5, rounded to 44.
+    EXPECT_EQ(Form.TouchPixelsPerInch(1000), 209);
+    // The form, 200 wide, fits 300 at 144.
+    EXPECT_EQ(Form.TouchPixelsPerInch(300), 144);
+}
+
 TEST_F(Controls, ALabelThatSizesItselfFollowsItsText)
 {
     Form.Loaded();

@@ -536,6 +536,32 @@ TEST(Scaling, OneRatioGeometryRoundedFontsRoundedDown)
     EXPECT_EQ(TextHeight(9.0, 3.0), 12);
 }
 
+TEST(Scaling, OnATouchScreenTheSmallestTargetTakesAFingerAsFarAsTheWidthAllows)
+{
+    struct TCase {
+        const char* What;
+        int TextHeight, ScreenWidth, Expected;
+    } const Cases[] = {
+        // 28 * 150 / 96 = 43.75, rounded to 44; at 149, 43.46.
+        {"a wide screen: the fewest pixels per inch for 44", 13, 800, 150},
+        {"exactly wide enough for that", 13, 377, 150},
+        // 241 * 149 / 96 = 374.05, at 150 376.6.
+        {"a phone 375 wide: the most that fit", 13, 375, 149},
+        {"320 wide", 13, 320, 127},
+        {"narrower than the design: smaller than it", 13, 200, 79},
+        // A larger text height grows everything by its ratio too: 28 * 122 / 96 * 16 / 13 = 43.8.
+        {"a text of 16 instead of 13", 16, 800, 122},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const int PixelsPerInch =
+            TouchPixelsPerInch(96, Case.TextHeight, 13, 241, 28, Case.ScreenWidth);
+        EXPECT_EQ(PixelsPerInch, Case.Expected);
+        const TScale Scale = DesignScale(PixelsPerInch, 96, Case.TextHeight, 13);
+        EXPECT_LE(Scale.Apply(241), Case.ScreenWidth);
+    }
+}
+
 // --- Boxes and the error report ---
 
 TEST_F(PlatformCore, MessageDlgShowsTheTitledBoxAndReturnsOnceDismissed)

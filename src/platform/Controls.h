@@ -29,6 +29,7 @@ public:
     // The place and size on the screen: the design's, scaled, and fitted to the text where the
     // control's size follows it.
     virtual TRect BoundsRect() const;
+    const TRect& DesignBounds() const { return FBounds; }
     void SetFont(const TFont& Font);
     const TFont& Font() const { return FFont; }
     // The font at its height on the screen.

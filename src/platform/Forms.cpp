@@ -48,13 +48,29 @@ TRect TForm::BoundsRect() const
 // or shrinks with the ratio.
 void TForm::ComputeScale()
 {
-    int ScreenTextHeight = 0;
-    if (Font().Height > 0) {
-        const Backend::TTextExtent Metrics = Backend::MeasureText(Font(), "", 0);
-        ScreenTextHeight = TextHeight(Metrics.Ascent, Metrics.Descent);
-    }
-    FScale =
-        DesignScale(Backend::Screen().PixelsPerInch, FPixelsPerInch, ScreenTextHeight, FTextHeight);
+    FScale = DesignScale(
+        Backend::Screen().PixelsPerInch, FPixelsPerInch, ScreenTextHeight(), FTextHeight);
+}
+
+int TForm::ScreenTextHeight() const
+{
+    if (Font().Height <= 0)
+        return 0;
+    const Backend::TTextExtent Metrics = Backend::MeasureText(Font(), "", 0);
+    return TextHeight(Metrics.Ascent, Metrics.Descent);
+}
+
+int TForm::TouchPixelsPerInch(int ScreenWidth) const
+{
+    int Smallest = 0;
+    for (const auto& Control : FComponents)
+        if (const auto* Button = dynamic_cast<const TBitBtn*>(Control.get()))
+            if (Smallest == 0 || Button->DesignBounds().Height < Smallest)
+                Smallest = Button->DesignBounds().Height;
+    if (Smallest == 0)
+        return FPixelsPerInch;
+    return ::TouchPixelsPerInch(FPixelsPerInch, ScreenTextHeight(), FTextHeight,
+        DesignBounds().Width, Smallest, ScreenWidth);
 }
 
 void TForm::CreatePeer()

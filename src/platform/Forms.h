@@ -65,6 +65,9 @@ public:
     // The focus rests on the form itself.
     void FocusSelf();
     const TScale& FormScale() const { return FScale; }
+    // The pixels per inch at which the form is shown on a touch screen of that width: its
+    // smallest button big enough for a finger, as far as the width allows.
+    int TouchPixelsPerInch(int ScreenWidth) const;
     TFormPeer* FormPeer() const;
 
     // Events from the back end.
@@ -92,6 +95,8 @@ public:
 private:
     void ComputeScale();
     void RestoreFocus();
+    // The form font's text height on the screen; 0 when it has no font of its own.
+    int ScreenTextHeight() const;
     // The controls as the form's rules see them: the tab order first, then the other buttons.
     std::vector<TControl*> RuledControls() const;
     TFormState State(const std::vector<TControl*>& Controls) const;

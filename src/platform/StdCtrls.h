@@ -76,6 +76,9 @@ public:
     void SetMaxLength(int MaxLength) { FMaxLength = MaxLength; }
     // 0 for no limit.
     int MaxLength() const { return FMaxLength; }
+    // A hint to the input method that the field takes digits: a touch screen's keyboard shows them.
+    void SetDigitsOnlyHint(bool DigitsOnly) { FDigitsOnlyHint = DigitsOnly; }
+    bool DigitsOnlyHint() const { return FDigitsOnlyHint; }
     bool CanFocus() const override { return true; }
 
     // Event from the back end: a character typed or committed by an input method, on its way in.
@@ -91,4 +94,5 @@ private:
     std::string FText;
     bool FReadOnly = false;
     int FMaxLength = 0;
+    bool FDigitsOnlyHint = false;
 };

@@ -146,8 +146,9 @@ const cases = [
   ].map(([name, act, expected]) => [`state table: ${name}`, async (t) => {
     await act(t);
     await expectState(t, expected);
+    // The live region holds the verdict (with or without a no-break space), or nothing.
     const announced = await t.page.$eval('#announcement', (e) => e.textContent);
-    if (expected.auswertung) assert.equal(announced, expected.auswertung);
+    assert.equal(announced.replace(/\u00a0$/, ''), expected.auswertung);
   }]),
 
   ['out of range: the error box, then an empty field that takes the next number', async (t) => {
@@ -376,7 +377,7 @@ const cases = [
     await expectState(t, input('0', { focus: 'EdtZahlwert' }));
   }],
 
-  ['what a screen reader gets: roles, names, shortcuts, the alert dialog with OK focused', async (t) => {
+  ['what a screen reader gets: roles, names, shortcuts, the box an alert with OK focused and nothing beside it', async (t) => {
     const tree = await t.page.accessibility.snapshot({ interestingOnly: false });
     const flat = [];
     const walk = (node) => { flat.push(node); (node.children || []).forEach(walk); };
@@ -397,13 +398,37 @@ const cases = [
     await type(t, '200');
     await key(t, Keys.Enter);
     const boxTree = await t.page.accessibility.snapshot({ interestingOnly: true });
-    const dialog = [];
-    const walkDialog = (node) => { if (node.role === 'alertdialog') dialog.push(node); (node.children || []).forEach(walkDialog); };
-    walkDialog(boxTree);
-    assert.equal(dialog.length, 1);
-    assert.equal(dialog[0].name, 'Fehler');
-    assert.equal(dialog[0].modal, true);
-    assert.ok(JSON.stringify(dialog[0]).includes('"focused":true'), 'OK has the focus');
+    const alerts = [];
+    const walkBox = (node) => { if (node.role === 'alert') alerts.push(node); (node.children || []).forEach(walkBox); };
+    walkBox(boxTree);
+    assert.equal(alerts.length, 1);
+    assert.equal(alerts[0].name, 'Fehler');
+    assert.equal(alerts[0].description, RangeText.replace('\n', ' '));
+    assert.ok(JSON.stringify(alerts[0]).includes('"focused":true'), 'OK has the focus');
+    // Modal for the page: nothing beside the box is there for a screen reader.
+    assert.deepEqual(boxTree.children.map((node) => node.role), ['alert']);
+  }],
+
+  ['a verdict equal to the last is announced as a new text; nothing is left to read after Erneut or a box', async (t) => {
+    const announced = () => t.page.$eval('#announcement', (e) => e.textContent);
+    await type(t, '8');
+    await key(t, Keys.Enter);
+    const first = await announced();
+    await alt(t, 'E');
+    assert.equal(await announced(), '');
+    await type(t, '8');
+    await key(t, Keys.Enter);
+    const second = await announced();
+    assert.notEqual(second, first);
+    assert.deepEqual([first, second].map((text) => text.replace(/\u00a0$/, '')), [Even, Even]);
+    await alt(t, 'I');
+    assert.equal(await announced(), '');
+    const inert = await t.page.evaluate(() => [...document.body.children].filter((e) => !e.inert).map((e) => e.localName));
+    assert.deepEqual(inert, ['dialog']);
+    await key(t, Keys.Enter);
+    assert.equal(await announced(), '');
+    const live = await t.page.evaluate(() => [...document.body.children].filter((e) => e.inert).map((e) => e.localName));
+    assert.deepEqual(live, []);
   }],
 
   ['the form before the program loads is the form the program shows, or builds itself', async (t) => {
@@ -436,6 +461,61 @@ const cases = [
     await type(t, '64');
     await key(t, Keys.Enter);
     await expectState(t, evaluated('64', Even));
+  }],
+
+  // On a touch screen the core lays the form out as at higher pixels per inch: the fewest that
+  // make the 28 px buttons 44 high, or the most that fit the width.
+  ...[
+    [375, 667, 2, 149], [320, 568, 1, 127], [800, 600, 1, 150],
+  ].map(([width, height, ratio, pixelsPerInch]) => [`a ${width}x${height} touch screen: a digit keypad, the form at ${pixelsPerInch} pixels per inch, taps work, nothing overflows`, async (t) => {
+    await t.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
+    await t.page.reload();
+    await ready(t.page);
+    const keypad = await t.page.$eval('#EdtZahlwert', (e) => [e.inputMode, e.enterKeyHint]);
+    assert.deepEqual(keypad, ['numeric', 'go']);
+    const scaled = (value) => Math.round(value * pixelsPerInch / 96);
+    const rects = await layout(t);
+    for (const [id, [x, y, w, h]] of Object.entries(Design)) {
+      const [px, py] = Parents[id] ? Design[Parents[id]] : [0, 0];
+      assert.deepEqual(rects[id].rect, [scaled(px) + scaled(x), scaled(py) + scaled(y), scaled(w), scaled(h)], id);
+    }
+    // The rendition for the picture's size in device pixels, as the core picks it.
+    const glyph = scaled(18) * ratio;
+    const rendition = [18, 23, 27, 32, 36].find((size) => size >= glyph) || 36;
+    const sources = await t.page.$$eval('button img', (images) => images.map((i) => i.currentSrc));
+    for (const source of sources) assert.match(source, new RegExp(`-${rendition}\\.png$`));
+    await t.page.tap('#EdtZahlwert');
+    await insertText(t, '7');
+    await t.page.tap('#BitBtnAuswerten');
+    await settle(t);
+    await expectState(t, evaluated('7', Odd, { focus: 'Form1' }));
+    const overflow = () => t.page.evaluate((width) => [document.documentElement.scrollWidth > width &&
+      'the page scrolls sideways', ...[...document.querySelectorAll('#Form1, #Form1 *, dialog.box *')].flatMap((e) => {
+      const r = e.getBoundingClientRect();
+      return [(r.left < 0 || r.right > width) && `${e.id || e.className} outside the width`,
+        e.scrollWidth > e.clientWidth && `${e.id || e.className} cuts its text`];
+    })].filter(Boolean), width);
+    assert.deepEqual(await overflow(), []);
+    await t.page.tap('#BitBtnInformation');
+    await settle(t);
+    await expectBox(t, 'Informationen');
+    assert.deepEqual(await overflow(), []);
+    if (shots) await t.page.screenshot({ path: path.join(shots, `touch-${width}.png`) });
+    await t.page.tap('dialog.box .ok');
+    await settle(t);
+    await expectState(t, { box: null });
+  }]),
+
+  ['a phone turned: the form follows the width, with its text', async (t) => {
+    const buttonHeight = () => t.page.$eval('#BitBtnAuswerten', (e) => e.getBoundingClientRect().height);
+    await t.page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await t.page.reload();
+    await ready(t.page);
+    await type(t, '12');
+    assert.equal(await buttonHeight(), 37);
+    await t.page.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await t.page.waitForFunction(() => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height === 44);
+    await expectState(t, input('12', { focus: 'EdtZahlwert' }));
   }],
 
   ['the geometry is the design\'s in CSS pixels, and pictures are crisp at 1, 1.5 and 2', async (t) => {

@@ -17,6 +17,8 @@ TEditField::TEditField(TEdit& Edit)
 {
     if (Edit.MaxLength() > 0)
         setMaxLength(Edit.MaxLength());
+    if (Edit.DigitsOnlyHint())
+        setInputMethodHints(Qt::ImhDigitsOnly);
     LinkLabelsTo(Edit, *this);
     ShowAll();
 }

@@ -60,7 +60,7 @@ add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/desi
 # function pointer, so indirect calls cannot be ignored altogether). The entry points page.js calls
 # (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
 set(web_link_options
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebEndsComposition,_WebTypedChar,_WebClick,_WebClickFocuses,_WebFocusChanged,_WebActivated,_WebPictureLoaded
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebEndsComposition,_WebTypedChar,_WebClick,_WebClickFocuses,_WebFocusChanged,_WebActivated,_WebPictureLoaded,_WebScreenChanged
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[preRun] --pre-js ${web}/page.js)
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)

@@ -56,6 +56,7 @@ EM_JS(void, JsViewport, (int* Out), {
     HEAP32[Out >> 2] = document.documentElement.clientWidth;
     HEAP32[(Out >> 2) + 1] = document.documentElement.clientHeight;
 });
+EM_JS(int, JsIsTouchScreen, (), { return matchMedia('(pointer: coarse)').matches; });
 EM_JS(void, JsMeasureText, (const char* Family, int Height, int Bold, int Italic, const char* Text,
     int Length, int WrapWidth, double* Out), {
     Page.measureText(UTF8ToString(Family), Height, Bold, Italic, Page.text(Text, Length), WrapWidth,
@@ -69,6 +70,7 @@ EM_JS(void, JsSetPixels, (int Canvas, const std::uint32_t* Pixels, int Width, in
 });
 EM_JS(char*, JsScriptPath, (int* Length), { return Page.string(Page.scriptPath, Length); });
 EM_JS(void, JsShowEnded, (), { Page.showEnded(); });
+EM_JS(void, JsAnnounce, (const char* Text, int Length), { Page.announce(Page.text(Text, Length)); });
 // clang-format on
 
 namespace Dom {
@@ -185,6 +187,11 @@ TRect Viewport()
     return {0, 0, Out[0], Out[1]};
 }
 
+bool IsTouchScreen()
+{
+    return JsIsTouchScreen() != 0;
+}
+
 Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth)
 {
     double Out[4] = {0, 0, 0, 0};
@@ -219,6 +226,11 @@ std::string ScriptPath()
 void ShowEnded()
 {
     JsShowEnded();
+}
+
+void Announce(const std::string& Text)
+{
+    JsAnnounce(Text.data(), int(Text.size()));
 }
 
 } // namespace Dom

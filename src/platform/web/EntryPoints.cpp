@@ -133,6 +133,15 @@ void WebActivated()
     });
 }
 
+// The page's width changed (a phone turned): on a touch screen the form's scale follows it.
+void WebScreenChanged()
+{
+    Dispatch([] {
+        if (TForm* Form = Application->MainForm())
+            Form->ScreenChanged();
+    });
+}
+
 // A button's picture has loaded a rendition: a disabled one is shown embossed from it.
 void WebPictureLoaded(int Node)
 {

@@ -172,6 +172,14 @@ var Page = {
     } else {
       this.live = true;
       window.addEventListener('focus', () => this.call('WebActivated'));
+      // A touch screen's form is scaled to its width (Page.cpp), which turning the phone changes.
+      var width = document.documentElement.clientWidth;
+      window.addEventListener('resize', () => {
+        var now = document.documentElement.clientWidth;
+        if (now == width || !this.open() || !matchMedia('(pointer: coarse)').matches) return;
+        width = now;
+        this.call('WebScreenChanged');
+      });
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
       element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
       element.addEventListener('submit', (event) => event.preventDefault());
@@ -304,9 +312,23 @@ var Page = {
     }
   },
 
+  // Whether the live region's last text ended in a no-break space. A screen reader may drop a
+  // text equal to the one it read last; one that differs in what nobody sees is read again.
+  marked: false,
+
+  announce(text) {
+    var region = document.getElementById('announcement');
+    if (!region) return;
+    if (text) this.marked = !this.marked;
+    region.textContent = text && this.marked ? text + '\u00a0' : text;
+  },
+
   boxId: 0,
 
-  // A modal box with its title bar, icon, text and OK; resolves once it is dismissed.
+  // A modal box with its title bar, icon, text and OK; resolves once it is dismissed. It is modal
+  // by the rest of the page being inert, not by showModal(): a screen reader takes a modal
+  // <dialog> for a window of its own, and after it is gone may stay in the mode where typed
+  // characters are its own commands. As an alert it is read with its text as it opens.
   showBox(title, text, error, widthLimit) {
     this.boxes++;
     var previous = document.activeElement;
@@ -317,8 +339,10 @@ var Page = {
       if (parent) parent.append(element);
       return element;
     };
+    // What was announced before is not to be read again once the box is gone.
+    this.announce('');
     var box = make('dialog', 'box');
-    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('role', 'alert');
     box.setAttribute('aria-modal', 'true');
     box.setAttribute('aria-labelledby', id + '-title');
     box.setAttribute('aria-describedby', id + '-text');
@@ -343,27 +367,29 @@ var Page = {
     var ok = make('button', 'ok', buttons);
     ok.type = 'button';
     ok.textContent = 'OK';
+    var inerted = Array.from(document.body.children).filter((element) => !element.inert);
+    inerted.forEach((element) => { element.inert = true; });
     document.body.append(box);
-    box.showModal();
+    box.show();
     ok.focus();
+    // A click beside the box, as on its owner, leaves the focus on OK.
+    var keepFocus = (event) => {
+      if (!box.contains(event.target) || !event.target.closest('button, .text'))
+        event.preventDefault();
+    };
+    document.addEventListener('mousedown', keepFocus, true);
     return new Promise((resolve) => {
       var dismiss = () => {
+        document.removeEventListener('mousedown', keepFocus, true);
         box.close();
         box.remove();
+        inerted.forEach((element) => { element.inert = false; });
         this.boxes--;
         if (previous && previous.isConnected && !previous.disabled) previous.focus();
         resolve();
       };
-      // A click beside the box, as on its owner, leaves the focus on OK.
-      box.addEventListener('mousedown', (event) => {
-        if (!event.target.closest('button, .text')) event.preventDefault();
-      });
       ok.addEventListener('click', dismiss);
       close.addEventListener('click', dismiss);
-      box.addEventListener('cancel', (event) => {
-        event.preventDefault();
-        dismiss();
-      });
       box.addEventListener('keydown', (event) => {
         if (event.key == 'Enter' || event.key == 'Escape') {
           event.preventDefault();
