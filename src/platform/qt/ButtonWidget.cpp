@@ -12,6 +12,7 @@
 #include "platform/Buttons.h"
 #include "platform/Glyphs.h"
 #include "platform/Text.h"
+#include "platform/qt/Accessibility.h"
 
 namespace {
 
@@ -88,6 +89,8 @@ void TButtonWidget::ShowChange(TChange What)
         setAccessibleName(QString::fromStdString(StripAccessKey(Button().Caption())));
         updateGeometry();
     }
+    if (What == TChange::DefaultFrame)
+        DefaultStateChanged(*this);
     update();
 }
 
