@@ -169,6 +169,9 @@ private:
     {
         const int K = E.Key;
         const bool Letter = K >= Qt::Key_A && K <= Qt::Key_Z;
+        // Meta makes no access key, and no chord types anything.
+        if (E.Modifiers & Qt::MetaModifier)
+            return;
         if (E.Modifiers & Qt::AltModifier) {
             if (Letter)
                 AccessKey(K);
@@ -408,6 +411,16 @@ private:
                 {Qt::Key_unknown, u"\u03bb"}};
             const auto& [Key, Text] = Pick(Signs);
             return KeyEvent(Key, {}, QString::fromUtf16(Text));
+        }
+        if (Take(4)) {
+            // Chords that carry text but type none, nor stand for a button's letter.
+            static const std::pair<int, const char16_t*> Chords[] = {{Qt::Key_Minus, u"-"},
+                {Qt::Key_Period, u"."}, {Qt::Key_Space, u" "}, {Qt::Key_Adiaeresis, u"\u00e4"},
+                {0x424, u"\u0444"}, {Qt::Key_unknown, u"\u03bb"}, {Qt::Key_E, u"e"}};
+            const auto& [Key, Text] = Pick(Chords);
+            const bool Meta = Key == Qt::Key_E || Below(3) == 0;
+            return KeyEvent(
+                Key, Meta ? Qt::MetaModifier : Qt::AltModifier, QString::fromUtf16(Text));
         }
         if (Take(4)) {
             static const int Keys[] = {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z,

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/KeyStroke.h"
 #include "platform/qt/PeerWidget.h"
 #include "platform/qt/WaylandWindow.h"
 #include "platform/qt/WindowFrame.h"
@@ -46,6 +48,20 @@ QLabel* TextLabel(const QStringList& Lines, const QRect& Screen, QWidget* Parent
     return Label;
 }
 
+class TBoxButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        if (IsChordedSpace(*Event))
+            Event->ignore();
+        else
+            QPushButton::keyPressEvent(Event);
+    }
+};
+
 } // namespace
 
 void Backend::RunMessageBox(const TMessageBox& Box)
@@ -77,7 +93,7 @@ void Backend::RunMessageBox(const TMessageBox& Box)
     Layout->addWidget(IconLabel(Icon, &Dialog), 0, 0, Qt::AlignTop);
     Layout->addWidget(TextLabel(Lines, Screen, &Dialog), 0, 1, Qt::AlignVCenter);
 
-    auto* Ok = new QPushButton(QStringLiteral("OK"), &Dialog);
+    auto* Ok = new TBoxButton(QStringLiteral("OK"), &Dialog);
     Ok->setMinimumWidth(75);
     Ok->setDefault(true);
     QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);

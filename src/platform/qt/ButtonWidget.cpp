@@ -13,6 +13,7 @@
 #include "platform/Glyphs.h"
 #include "platform/Text.h"
 #include "platform/qt/Accessibility.h"
+#include "platform/qt/KeyStroke.h"
 
 namespace {
 
@@ -92,6 +93,14 @@ void TButtonWidget::ShowChange(TChange What)
     if (What == TChange::DefaultFrame)
         DefaultStateChanged(*this);
     update();
+}
+
+void TButtonWidget::keyPressEvent(QKeyEvent* Event)
+{
+    if (IsChordedSpace(*Event))
+        Event->ignore();
+    else
+        QPushButton::keyPressEvent(Event);
 }
 
 // The picture at its size on the face, in device pixels; embossed when first painted disabled:
