@@ -24,7 +24,7 @@ CONTROLS = {
     ("push button", "Information"): "BitBtnInformation",
     ("push button", "Schlie\u00dfen"): "BitBtnSchliessen",
 }
-NAMED_KEYS = {"Return", "Tab", "Escape", "BackSpace", "Delete"}
+NAMED_KEYS = {"Return", "Tab", "Escape", "BackSpace", "Delete", "Insert"}
 # XKB key codes of the keys' places, named as the DOM names them.
 ROWS_OF_LETTERS = [("QWERTYUIOP", 24), ("ASDFGHJKL", 38), ("ZXCVBNM", 52)]
 OTHER_PLACES = {"Minus": 20, "Equal": 21, "Quote": 48, "Backquote": 49, "Period": 60, "Space": 65}
@@ -152,8 +152,7 @@ class Session:
         self.log.close()
 
     def find_window(self, title):
-        for window in run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
-                          "--name", ".").split():
+        for window in self.visible_windows():
             if run("xdotool", "getwindowname", window) == title:
                 return window
         return None
@@ -255,10 +254,17 @@ class Session:
         left, top = self.client_origin()
         focused = self.read()["focus"]
         px, py = exposed_point(*self.table.places[focused])
+        before = self.visible_windows()
         run("xdotool", "mousemove", str(left + px), str(top + py), "click", "3")
-        menu_up = lambda: self.focused_window() not in ("", self.window)
-        poll(menu_up, 3)
+        menu = poll(lambda: self.visible_windows() - before, 5)
+        # Shown is not yet ready for keys: the menu takes them once it has the keyboard.
+        time.sleep(0.2)
         run("xdotool", "key", PASTE_MNEMONIC)
+        poll(lambda: not self.visible_windows() & menu, 5)
+
+    def visible_windows(self):
+        return set(run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                       "--name", ".").split())
 
     def reactivate(self):
         other = subprocess.Popen(["xmessage", "-geometry", "+0+0", "another window"],

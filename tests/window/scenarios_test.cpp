@@ -66,6 +66,7 @@ std::optional<KeySpec> NamedKey(const QString& Name, bool Shift)
     static const QHash<QString, KeySpec> Named = {{"Return", {Qt::Key_Return, "\r", 36}},
         {"Tab", {Qt::Key_Tab, "\t", 23}}, {"Escape", {Qt::Key_Escape, "\x1b", 9}},
         {"BackSpace", {Qt::Key_Backspace, "\b", 22}}, {"Delete", {Qt::Key_Delete, "\x7f", 119}},
+        {"Insert", {Qt::Key_Insert, {}, 118}},
         {"dead_circumflex", {Qt::Key_Dead_Circumflex, {}, 49}},
         {"dead_acute", {Qt::Key_Dead_Acute, {}, 21}}};
     if (Shift && Name == "Tab")
