@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <optional>
+#include <utility>
 
 #include "UserInput.h"
 #include "WindowFixture.h"
@@ -170,10 +171,10 @@ QString Expected(const QJsonObject& Expect)
 // a box still shown after the last step is read and then shut.
 class Player {
 public:
-    Player(TForm1& Form, QWidget& Window, const QJsonArray& Steps, bool CheckFocus)
+    Player(TForm1& Form, QWidget& Window, QJsonArray Steps, bool CheckFocus)
         : FForm(Form)
         , FWindow(Window)
-        , FSteps(Steps)
+        , FSteps(std::move(Steps))
         , FCheckFocus(CheckFocus)
     {
     }
