@@ -211,7 +211,7 @@ class Session:
         back in the window once it has gone."""
         time.sleep(0.1)
         if self.process.poll() is None:
-            poll(lambda: self.focused_window() in (self.box_window() or self.window, ), 3)
+            poll(lambda: self.focused_window() == (self.box_window() or self.window), 3)
 
     def step(self, step):
         verb, _, argument = step.partition(" ")
@@ -310,8 +310,9 @@ def play(program, table, row, folder):
         for step in row["steps"]:
             session.step(step)
         wanted = expected(row["expect"])
-        return poll(lambda: seen(session.read(), wanted) == wanted, 2) or seen(session.read(),
-                                                                              wanted), wanted
+        if poll(lambda: seen(session.read(), wanted) == wanted, 2):
+            return True, wanted
+        return seen(session.read(), wanted), wanted
     finally:
         session.close()
 
