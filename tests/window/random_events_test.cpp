@@ -54,6 +54,8 @@ struct UserEvent {
     Qt::KeyboardModifiers Modifiers;
     QString Text; // the text a key types (empty: QTest's own), or the text pasted
     int Control = -1;
+    // The key's place, as a US layout labels it, for a letter of another script.
+    char Place = 0;
 };
 
 QString Quoted(const QString& Text)
@@ -77,7 +79,8 @@ QString Describe(const UserEvent& E)
             ? QStringLiteral("without key code")
             : QKeySequence(QKeyCombination(E.Modifiers, Qt::Key(E.Key)))
                   .toString(QKeySequence::PortableText);
-        return "key " + Name + (E.Text.isEmpty() ? QString() : " typing " + Quoted(E.Text));
+        return "key " + Name + (E.Text.isEmpty() ? QString() : " typing " + Quoted(E.Text)) +
+            (E.Place ? QStringLiteral(" at the place of %1").arg(E.Place) : QString());
     }
     case Kind::Click:
         return QStringLiteral("click on %1").arg(ControlNames[E.Control]);
@@ -175,6 +178,8 @@ private:
         if (E.Modifiers & Qt::AltModifier) {
             if (Letter)
                 AccessKey(K);
+            else if (E.Place)
+                AccessKey(Qt::Key_A + (E.Place - 'A'));
             return;
         }
         // Ctrl with a letter is a control character: dropped in the number field, and the
@@ -413,14 +418,23 @@ private:
             return KeyEvent(Key, {}, QString::fromUtf16(Text));
         }
         if (Take(4)) {
-            // Chords that carry text but type none, nor stand for a button's letter.
-            static const std::pair<int, const char16_t*> Chords[] = {{Qt::Key_Minus, u"-"},
-                {Qt::Key_Period, u"."}, {Qt::Key_Space, u" "}, {Qt::Key_Adiaeresis, u"\u00e4"},
-                {0x424, u"\u0444"}, {Qt::Key_unknown, u"\u03bb"}, {Qt::Key_E, u"e"}};
-            const auto& [Key, Text] = Pick(Chords);
-            const bool Meta = Key == Qt::Key_E || Below(3) == 0;
-            return KeyEvent(
-                Key, Meta ? Qt::MetaModifier : Qt::AltModifier, QString::fromUtf16(Text));
+            // Chords that carry text but type none; a letter of another script stands for the
+            // Latin letter of its place.
+            struct Chord {
+                int Key;
+                const char16_t* Text;
+                char Place;
+            };
+            static const Chord Chords[] = {{Qt::Key_Minus, u"-", 0}, {Qt::Key_Period, u".", 0},
+                {Qt::Key_Space, u" ", 0}, {Qt::Key_Adiaeresis, u"\u00e4", 0},
+                {0x424, u"\u0444", 'A'}, {0x423, u"\u0443", 'E'}, {0x3bb, u"\u03bb", 'L'},
+                {Qt::Key_unknown, u"\u03bb", 0}, {Qt::Key_E, u"e", 0}};
+            const Chord& Picked = Pick(Chords);
+            const bool Meta = Picked.Key == Qt::Key_E || Below(3) == 0;
+            UserEvent Event = KeyEvent(Picked.Key, Meta ? Qt::MetaModifier : Qt::AltModifier,
+                QString::fromUtf16(Picked.Text));
+            Event.Place = Picked.Place;
+            return Event;
         }
         if (Take(4)) {
             static const int Keys[] = {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z,
@@ -635,7 +649,9 @@ private:
                 Mismatch(Index, "no window has the keyboard focus");
                 return;
             }
-            if (E.Text.isEmpty())
+            if (E.Place)
+                TypeCharacterWithKeyCode(PlaceKeyCode(E.Place), E.Key, E.Text, E.Modifiers);
+            else if (E.Text.isEmpty())
                 Press(E.Key, E.Modifiers);
             else
                 TypeCharacter(E.Key, E.Text, E.Modifiers);

@@ -43,14 +43,9 @@ const QJsonObject& Table()
 // The XKB key code of a key's place, named as the DOM names it ("KeyA", "Digit1", "Minus").
 quint32 XkbKeyCode(const QString& Place)
 {
-    static const std::pair<QString, quint32> Rows[] = {
-        {"QWERTYUIOP", 24}, {"ASDFGHJKL", 38}, {"ZXCVBNM", 52}};
-    if (Place.size() == 4 && Place.startsWith("Key"))
-        for (const auto& [Letters, First] : Rows)
-            if (const auto Column = Letters.indexOf(Place.back()); Column >= 0)
-                return First + quint32(Column);
-    if (Place.size() == 6 && Place.startsWith("Digit"))
-        return Place.back() == u'0' ? 19 : 9 + quint32(Place.back().digitValue());
+    if ((Place.size() == 4 && Place.startsWith("Key")) ||
+        (Place.size() == 6 && Place.startsWith("Digit")))
+        return PlaceKeyCode(char(Place.back().unicode()));
     static const QHash<QString, quint32> Others = {{"Minus", 20}, {"Equal", 21}, {"Quote", 48},
         {"Backquote", 49}, {"Period", 60}, {"Space", 65}};
     return Others.value(Place);
@@ -107,11 +102,7 @@ void PressChord(const QString& Chord)
     // The platform gives a Ctrl chord with a letter its control code as text.
     if ((Modifiers & Qt::ControlModifier) && Key.Key >= Qt::Key_A && Key.Key <= Qt::Key_Z)
         Key.Text = QChar(Key.Key - Qt::Key_A + 1);
-    for (const QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        QKeyEvent Event(Type, Key.Key, Modifiers, Key.Code, 0, 0, Key.Text);
-        if (QWidget* Target = KeyTarget())
-            QApplication::sendEvent(Target, &Event);
-    }
+    TypeCharacterWithKeyCode(Key.Code, Key.Key, Key.Text, Modifiers);
 }
 
 void Commit(const QString& Text)
