@@ -421,14 +421,14 @@ private:
             // Chords that carry text but type none; a letter of another script stands for the
             // Latin letter of its place.
             struct Chord {
-                int Key;
                 const char16_t* Text;
+                int Key;
                 char Place;
             };
-            static const Chord Chords[] = {{Qt::Key_Minus, u"-", 0}, {Qt::Key_Period, u".", 0},
-                {Qt::Key_Space, u" ", 0}, {Qt::Key_Adiaeresis, u"\u00e4", 0},
-                {0x424, u"\u0444", 'A'}, {0x423, u"\u0443", 'E'}, {0x3bb, u"\u03bb", 'L'},
-                {Qt::Key_unknown, u"\u03bb", 0}, {Qt::Key_E, u"e", 0}};
+            static const Chord Chords[] = {{u"-", Qt::Key_Minus, 0}, {u".", Qt::Key_Period, 0},
+                {u" ", Qt::Key_Space, 0}, {u"\u00e4", Qt::Key_Adiaeresis, 0},
+                {u"\u0444", 0x424, 'A'}, {u"\u0443", 0x423, 'E'}, {u"\u03bb", 0x3bb, 'L'},
+                {u"\u03bb", Qt::Key_unknown, 0}, {u"e", Qt::Key_E, 0}};
             const Chord& Picked = Pick(Chords);
             const bool Meta = Picked.Key == Qt::Key_E || Below(3) == 0;
             UserEvent Event = KeyEvent(Picked.Key, Meta ? Qt::MetaModifier : Qt::AltModifier,
