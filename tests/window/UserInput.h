@@ -5,12 +5,15 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 // What a user does, delivered the way the window system delivers it: keys to the focused widget
 // of the active window, clicks through the window so that a modal box blocks them and a disabled
@@ -32,6 +35,30 @@ inline void TypeCharacter(
     int Key, const QString& Text, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
 {
     QTest::sendKeyEvent(QTest::Click, KeyTarget(), static_cast<Qt::Key>(Key), Text, Modifiers);
+}
+
+// The XKB key code of a letter's or digit's place on the keyboard ("A", "7"), as X11 and Wayland
+// report it for the native scan code; 0 for another.
+inline quint32 PlaceKeyCode(char Place)
+{
+    static const std::pair<std::string_view, quint32> Rows[] = {
+        {"1234567890", 10}, {"QWERTYUIOP", 24}, {"ASDFGHJKL", 38}, {"ZXCVBNM", 52}};
+    for (const auto& [Keys, First] : Rows)
+        if (const size_t Column = Keys.find(Place); Place && Column != std::string_view::npos)
+            return First + quint32(Column);
+    return 0;
+}
+
+// A key that types Text, with the key code the window system reports for its place: for a
+// letter of another script, the place decides its access key.
+inline void TypeCharacterWithKeyCode(
+    quint32 KeyCode, int Key, const QString& Text, Qt::KeyboardModifiers Modifiers)
+{
+    for (const QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent Event(Type, Key, Modifiers, KeyCode, 0, 0, Text);
+        if (QWidget* Target = KeyTarget())
+            QApplication::sendEvent(Target, &Event);
+    }
 }
 
 // A point of Control not covered by one of its children, in its window's coordinates: clicking

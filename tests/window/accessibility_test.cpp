@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(bool(Button->state().defaultButton), isDefault);
     }
 
-    // Pressing through the screen reader is a click, and a disabled button takes none.
+    // Pressing through the screen reader is a click, and a disabled or hidden button takes none.
     void pressingAButtonClicksIt()
     {
         QAccessibleInterface* Auswerten = Accessible(Widget<QPushButton>("BitBtnAuswerten"));
@@ -90,9 +90,38 @@ private slots:
         Auswerten->actionInterface()->doAction(Press);
         QCOMPARE(Widget<QLineEdit>("EdtAuswertung")->text(), QString("Die Zahl ist gerade."));
         Accessible(Widget<QPushButton>("BitBtnErneut"))->actionInterface()->doAction(Press);
-        Component<TBitBtn>("BitBtnAuswerten")->SetEnabled(false);
+        auto* Button = Component<TBitBtn>("BitBtnAuswerten");
+        Button->SetEnabled(false);
         Auswerten->actionInterface()->doAction(Press);
         QCOMPARE(Widget<QLineEdit>("EdtAuswertung")->text(), QString());
+        Button->SetEnabled(true);
+        Button->SetVisible(false);
+        Auswerten->actionInterface()->doAction(Press);
+        QCOMPARE(Widget<QLineEdit>("EdtAuswertung")->text(), QString());
+    }
+
+    // The screen reader hears as the default the button Enter would click, the one with the
+    // frame: never the disabled Auswerten.
+    void theDefaultIsTheButtonWithTheFrame_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("at start, Auswerten") << QStringList() << "BitBtnAuswerten";
+        QTest::newRow("after an evaluation, none") << QStringList {"Return"} << "";
+        QTest::newRow("a focused button, itself") << QStringList {"Tab", "Tab"} << "BitBtnErneut";
+    }
+    void theDefaultIsTheButtonWithTheFrame()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        for (const QString& Key : keys)
+            Press(Key == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+        QStringList Defaults;
+        for (const char* Name :
+            {"BitBtnAuswerten", "BitBtnErneut", "BitBtnInformation", "BitBtnSchliessen"})
+            if (Accessible(Widget<QPushButton>(Name))->state().defaultButton)
+                Defaults << Name;
+        QCOMPARE(Defaults.join(", "), shown);
     }
 
     void fieldsAreNamedByTheirLabels()

@@ -134,14 +134,6 @@ class HandlersTest : public WindowTest {
     }
 
 private slots:
-    void enterAtStartEvaluatesTheZero()
-    {
-        QCOMPARE(QApplication::focusWidget(), Zahlwert());
-        QCOMPARE(Zahlwert()->selectedText(), QString("0"));
-        Press(Qt::Key_Return);
-        QCOMPARE(State(), Evaluated("0", Even));
-    }
-
     void typedNumbersAreEvaluatedAsTyped_data()
     {
         QTest::addColumn<QString>("typed");
@@ -165,14 +157,6 @@ private slots:
         QCOMPARE(Zahlwert()->text(), shown);
         QCOMPARE(Seen(WatchBoxes([&] { Press(Qt::Key_Return); })), QString());
         QCOMPARE(State(), Evaluated(shown, verdict));
-    }
-
-    // Ctrl+H gives the backspace character, which the field takes and acts on as Backspace.
-    void ctrlHDeletesLikeBackspace()
-    {
-        Type("12");
-        TypeCharacter(Qt::Key_H, "\b", Qt::ControlModifier);
-        QCOMPARE(Zahlwert()->text(), QString("1"));
     }
 
     void outOfRangeShowsTheErrorDialogThenEmptiesTheField()

@@ -54,6 +54,8 @@ struct UserEvent {
     Qt::KeyboardModifiers Modifiers;
     QString Text; // the text a key types (empty: QTest's own), or the text pasted
     int Control = -1;
+    // The key's place, as a US layout labels it, for a letter of another script.
+    char Place = 0;
 };
 
 QString Quoted(const QString& Text)
@@ -77,7 +79,8 @@ QString Describe(const UserEvent& E)
             ? QStringLiteral("without key code")
             : QKeySequence(QKeyCombination(E.Modifiers, Qt::Key(E.Key)))
                   .toString(QKeySequence::PortableText);
-        return "key " + Name + (E.Text.isEmpty() ? QString() : " typing " + Quoted(E.Text));
+        return "key " + Name + (E.Text.isEmpty() ? QString() : " typing " + Quoted(E.Text)) +
+            (E.Place ? QStringLiteral(" at the place of %1").arg(E.Place) : QString());
     }
     case Kind::Click:
         return QStringLiteral("click on %1").arg(ControlNames[E.Control]);
@@ -169,9 +172,14 @@ private:
     {
         const int K = E.Key;
         const bool Letter = K >= Qt::Key_A && K <= Qt::Key_Z;
+        // Meta makes no access key, and no chord types anything.
+        if (E.Modifiers & Qt::MetaModifier)
+            return;
         if (E.Modifiers & Qt::AltModifier) {
             if (Letter)
                 AccessKey(K);
+            else if (E.Place)
+                AccessKey(Qt::Key_A + (E.Place - 'A'));
             return;
         }
         // Ctrl with a letter is a control character: dropped in the number field, and the
@@ -410,6 +418,25 @@ private:
             return KeyEvent(Key, {}, QString::fromUtf16(Text));
         }
         if (Take(4)) {
+            // Chords that carry text but type none; a letter of another script stands for the
+            // Latin letter of its place.
+            struct Chord {
+                const char16_t* Text;
+                int Key;
+                char Place;
+            };
+            static const Chord Chords[] = {{u"-", Qt::Key_Minus, 0}, {u".", Qt::Key_Period, 0},
+                {u" ", Qt::Key_Space, 0}, {u"\u00e4", Qt::Key_Adiaeresis, 0},
+                {u"\u0444", 0x424, 'A'}, {u"\u0443", 0x423, 'E'}, {u"\u03bb", 0x3bb, 'L'},
+                {u"\u03bb", Qt::Key_unknown, 0}, {u"e", Qt::Key_E, 0}};
+            const Chord& Picked = Pick(Chords);
+            const bool Meta = Picked.Key == Qt::Key_E || Below(3) == 0;
+            UserEvent Event = KeyEvent(Picked.Key, Meta ? Qt::MetaModifier : Qt::AltModifier,
+                QString::fromUtf16(Picked.Text));
+            Event.Place = Picked.Place;
+            return Event;
+        }
+        if (Take(4)) {
             static const int Keys[] = {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z,
                 Qt::Key_Y, Qt::Key_Backspace, Qt::Key_E};
             return KeyEvent(Pick(Keys), Qt::ControlModifier);
@@ -622,7 +649,9 @@ private:
                 Mismatch(Index, "no window has the keyboard focus");
                 return;
             }
-            if (E.Text.isEmpty())
+            if (E.Place)
+                TypeCharacterWithKeyCode(PlaceKeyCode(E.Place), E.Key, E.Text, E.Modifiers);
+            else if (E.Text.isEmpty())
                 Press(E.Key, E.Modifiers);
             else
                 TypeCharacter(E.Key, E.Text, E.Modifiers);

@@ -24,7 +24,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State State = QAccessibleWidget::state();
-        State.defaultButton = Button().Default();
+        // The button Enter clicks now, as the frame shows it: never a disabled one.
+        State.defaultButton = Button().ShowsDefaultFrame();
         return State;
     }
 
@@ -42,7 +43,7 @@ public:
     {
         if (Action != pressAction())
             QAccessibleWidget::doAction(Action);
-        else if (widget()->isEnabled())
+        else
             Button().Click();
     }
 
@@ -142,6 +143,14 @@ void InstallAccessibility()
     static bool Installed = false;
     if (!std::exchange(Installed, true))
         QAccessible::installFactory(AccessibleFactory);
+}
+
+void DefaultStateChanged(QWidget& Button)
+{
+    QAccessible::State Changed;
+    Changed.defaultButton = true;
+    QAccessibleStateChangeEvent Event(&Button, Changed);
+    QAccessible::updateAccessibility(&Event);
 }
 
 // A notification is spoken at once, wherever the focus is; a text change away from the focus is

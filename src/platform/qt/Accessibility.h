@@ -10,3 +10,6 @@ void InstallAccessibility();
 // Tells a screen reader of Text, which has appeared in Control away from the focus, without moving
 // the focus.
 void Announce(QWidget& Control, const QString& Text);
+
+// Tells a screen reader that Button may have become, or ceased to be, the one Enter clicks.
+void DefaultStateChanged(QWidget& Button);

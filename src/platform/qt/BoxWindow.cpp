@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include "platform/Backend.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/qt/KeyStroke.h"
 #include "platform/qt/PeerWidget.h"
 #include "platform/qt/WaylandWindow.h"
 #include "platform/qt/WindowFrame.h"
@@ -49,6 +51,20 @@ QLabel* TextLabel(const TMessageBox& Box, QWidget* Parent)
     return Label;
 }
 
+class TBoxButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        if (IsChordedSpace(*Event))
+            Event->ignore();
+        else
+            QPushButton::keyPressEvent(Event);
+    }
+};
+
 } // namespace
 
 void Backend::RunMessageBox(const TMessageBox& Box)
@@ -68,7 +84,7 @@ void Backend::RunMessageBox(const TMessageBox& Box)
     const TBoxLayout Layout = Box.Layout(Text->width(), Text->height());
     Text->setGeometry(Rect(Layout.Text));
     IconLabel(Icon, Layout.Icon, &Dialog);
-    auto* Ok = new QPushButton(QString::fromStdString(Box.Button), &Dialog);
+    auto* Ok = new TBoxButton(QString::fromStdString(Box.Button), &Dialog);
     Ok->setGeometry(Rect(Layout.Button));
     Ok->setDefault(true);
     QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);

@@ -12,6 +12,8 @@
 #include "platform/Buttons.h"
 #include "platform/Glyphs.h"
 #include "platform/Text.h"
+#include "platform/qt/Accessibility.h"
+#include "platform/qt/KeyStroke.h"
 
 namespace {
 
@@ -88,7 +90,17 @@ void TButtonWidget::ShowChange(TChange What)
         setAccessibleName(QString::fromStdString(StripAccessKey(Button().Caption())));
         updateGeometry();
     }
+    if (What == TChange::DefaultFrame)
+        DefaultStateChanged(*this);
     update();
+}
+
+void TButtonWidget::keyPressEvent(QKeyEvent* Event)
+{
+    if (IsChordedSpace(*Event))
+        Event->ignore();
+    else
+        QPushButton::keyPressEvent(Event);
 }
 
 // The picture at its size on the face, in device pixels; embossed when first painted disabled:

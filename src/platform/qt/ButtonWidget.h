@@ -19,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
 
 private:
     void ShowChange(TChange What) override;

@@ -60,14 +60,21 @@ void TEditField::ShowChange(TChange What)
 }
 
 // Only a key without text reaches the native field as it is; every character goes through the
-// control's filter, and the field does with what is kept what the platform says.
+// control's filter, and the field does with what is kept what the platform says. A control
+// character the filter lets through as it came is the native field's shortcut (Ctrl+C copies
+// from the read-only output field).
 void TEditField::keyPressEvent(QKeyEvent* Event)
 {
     const TFieldKey Key = FieldKey(KeyStroke(*Event));
-    if (Key.Kind == TFieldKey::Native)
+    if (Key.Kind == TFieldKey::Native) {
         QLineEdit::keyPressEvent(Event);
-    else if (Key.Kind == TFieldKey::Type)
-        Type(Edit().CharTyped(Key.Char).Char);
+    } else if (Key.Kind == TFieldKey::Type) {
+        const char32_t Kept = Edit().CharTyped(Key.Char).Char;
+        if (Kept == Key.Char && FieldEdit(Kept) == TFieldEdit::Nothing)
+            QLineEdit::keyPressEvent(Event);
+        else
+            Type(Kept);
+    }
 }
 
 void TEditField::Type(char32_t Char)

@@ -74,3 +74,8 @@ TKeyStroke KeyStroke(const QKeyEvent& Event)
     Stroke.Meta = Modifiers & Qt::MetaModifier;
     return Stroke;
 }
+
+bool IsChordedSpace(const QKeyEvent& Event)
+{
+    return Event.key() == Qt::Key_Space && TypedChar(KeyStroke(Event)) != U' ';
+}

@@ -11,6 +11,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "platform/Keys.h"
 #include "platform/qt/EditField.h"
 #include "platform/qt/WaylandWindow.h"
 
@@ -31,10 +32,24 @@ bool IsModifier(xcb_keysym_t Sym)
     return (Sym >= 0xffe1 && Sym <= 0xffee) || (Sym >= 0xfe01 && Sym <= 0xfe13) || Sym == 0xff7e;
 }
 
+// The key as the platform's rules need it to say whether it ends a composition: Enter or not, and
+// the modifiers held, from what the X server reports before the toolkit has the key.
+TKeyStroke Stroke(xcb_keysym_t Sym, uint16_t State)
+{
+    TKeyStroke Key;
+    if (Sym == ReturnSym || Sym == KeypadEnterSym)
+        Key.Code = TKeyCode::Return;
+    Key.Shift = State & XCB_MOD_MASK_SHIFT;
+    Key.Ctrl = State & XCB_MOD_MASK_CONTROL;
+    Key.Alt = State & XCB_MOD_MASK_1;
+    Key.Meta = State & XCB_MOD_MASK_4;
+    return Key;
+}
+
 // Watches the key presses as they come from the X server, before the input method has them.
 // A composition of dead keys or Compose leaves no trace the window could see, so it is followed
-// here by the keys' symbols. An Alt or Ctrl chord, or Enter, while it is pending ends it: the key
-// then goes on as if no dead key had been typed. An input method's visible unfinished text (the
+// here by the keys' symbols. A key that the platform says ends it (EndsComposition) does, and then
+// goes on as if no dead key had been typed. An input method's visible unfinished text (the
 // syllables of Chinese, Japanese or Korean, say) is committed by a chord rather than dropped, and
 // an Enter is left to the input method, which confirms the text with it.
 class TCompositionGuard : public QAbstractNativeEventFilter {
@@ -63,9 +78,8 @@ private:
         const xcb_keysym_t Sym = Symbol(Event.detail, Event.state);
         if (IsModifier(Sym))
             return;
-        const bool Chord = Event.state & (XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1);
-        const bool Enter = Sym == ReturnSym || Sym == KeypadEnterSym;
-        if ((Chord || Enter) && FPending > 0) {
+        const TKeyStroke Key = Stroke(Sym, Event.state);
+        if (FPending > 0 && EndsComposition(Key)) {
             FPending = 0;
             QGuiApplication::inputMethod()->reset();
             return;
@@ -77,7 +91,7 @@ private:
         else
             FPending = std::max(FPending - 1, 0);
         auto* Edit = qobject_cast<TEditField*>(QApplication::focusWidget());
-        if (Chord && Edit && Edit->Composing())
+        if ((Key.Alt || Key.Ctrl) && Edit && Edit->Composing())
             QGuiApplication::inputMethod()->commit();
     }
 
