@@ -261,14 +261,33 @@ TEST(FieldKeys, OnlyKeysWithoutTextReachTheNativeField)
     }
 }
 
-TEST(FieldKeys, AKeptBackspaceDeletesAndNoOtherControlCharacterIsKept)
+TEST(FieldKeys, WhatAFieldDoesWithAKeptCharacter)
 {
-    EXPECT_EQ(FieldEdit(0x08), TFieldEdit::DeleteBack);
-    EXPECT_EQ(FieldEdit(U'7'), TFieldEdit::Insert);
-    EXPECT_EQ(FieldEdit(0x0152), TFieldEdit::Insert);
-    for (const char32_t Control : {0, 1, 0x0D, 0x16, 0x1B, 0x7F}) {
-        SCOPED_TRACE(int(Control));
-        EXPECT_EQ(FieldEdit(Control), TFieldEdit::Nothing);
+    using E = TFieldEdit;
+    struct Case {
+        const char* Name;
+        char32_t Kept;
+        TFieldEdit Editable, ReadOnly;
+    };
+    const Case Cases[] = {
+        {"a digit", U'7', E::Insert, E::Nothing},
+        {"a character of the code page", 0x0152, E::Insert, E::Nothing},
+        {"backspace", 0x08, E::DeleteBack, E::Nothing},
+        {"ctrl+a", 0x01, E::SelectAll, E::SelectAll},
+        {"ctrl+c", 0x03, E::Copy, E::Copy},
+        {"ctrl+x", 0x18, E::Cut, E::Nothing},
+        {"ctrl+v", 0x16, E::Paste, E::Nothing},
+        {"ctrl+z", 0x1A, E::Undo, E::Nothing},
+        {"enter", 0x0D, E::Nothing, E::Nothing},
+        {"escape", 0x1B, E::Nothing, E::Nothing},
+        {"ctrl+y", 0x19, E::Nothing, E::Nothing},
+        {"ctrl+backspace", 0x7F, E::Nothing, E::Nothing},
+        {"nothing kept", 0, E::Nothing, E::Nothing},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(FieldEdit(C.Kept, false), C.Editable);
+        EXPECT_EQ(FieldEdit(C.Kept, true), C.ReadOnly);
     }
 }
 

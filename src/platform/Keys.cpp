@@ -71,13 +71,32 @@ TFieldKey FieldKey(const TKeyStroke& Key)
     return {TFieldKey::Native, 0};
 }
 
-TFieldEdit FieldEdit(char32_t Kept)
+TFieldEdit FieldEdit(char32_t Kept, bool ReadOnly)
 {
-    if (Kept == 0x08)
-        return TFieldEdit::DeleteBack;
-    if (Kept < 0x20 || Kept == 0x7F)
-        return TFieldEdit::Nothing;
-    return TFieldEdit::Insert;
+    TFieldEdit Edit = TFieldEdit::Insert;
+    switch (Kept) {
+    case 0x01:
+        return TFieldEdit::SelectAll;
+    case 0x03:
+        return TFieldEdit::Copy;
+    case 0x08:
+        Edit = TFieldEdit::DeleteBack;
+        break;
+    case 0x16:
+        Edit = TFieldEdit::Paste;
+        break;
+    case 0x18:
+        Edit = TFieldEdit::Cut;
+        break;
+    case 0x1A:
+        Edit = TFieldEdit::Undo;
+        break;
+    default:
+        if (Kept < 0x20 || Kept == 0x7F)
+            return TFieldEdit::Nothing;
+        break;
+    }
+    return ReadOnly ? TFieldEdit::Nothing : Edit;
 }
 
 bool EndsComposition(const TKeyStroke& Key)

@@ -47,16 +47,13 @@ struct TFieldKey {
 };
 TFieldKey FieldKey(const TKeyStroke& Key);
 
-// What a field does with a character its filter kept.
-enum class TFieldEdit {
-    // Types the character in place of the selection, within the field's maximum length.
-    Insert,
-    // Deletes the selection, or else the character before the caret, as Backspace does.
-    DeleteBack,
-    // Nothing: a single-line field keeps no other control character.
-    Nothing,
-};
-TFieldEdit FieldEdit(char32_t Kept);
+// What a field does with a character its filter kept, as a single-line field of the platform
+// does: a character is typed in place of the selection (within the maximum length), 8 deletes
+// the selection or else the character before the caret, and the control codes of Ctrl+A, C, X,
+// V and Z select all, copy, cut, paste and undo; no other control character does anything. A
+// read-only field only selects and copies.
+enum class TFieldEdit { Insert, DeleteBack, SelectAll, Copy, Cut, Paste, Undo, Nothing };
+TFieldEdit FieldEdit(char32_t Kept, bool ReadOnly);
 
 // Whether a key pressed while a dead key or Compose sequence is pending ends that sequence and
 // then acts as if none had been begun: Enter, and every chord with Alt or Ctrl (so that an access

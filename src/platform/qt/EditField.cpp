@@ -60,26 +60,19 @@ void TEditField::ShowChange(TChange What)
 }
 
 // Only a key without text reaches the native field as it is; every character goes through the
-// control's filter, and the field does with what is kept what the platform says. A control
-// character the filter lets through as it came is the native field's shortcut (Ctrl+C copies
-// from the read-only output field).
+// control's filter, and the field does with what is kept what the platform says.
 void TEditField::keyPressEvent(QKeyEvent* Event)
 {
     const TFieldKey Key = FieldKey(KeyStroke(*Event));
-    if (Key.Kind == TFieldKey::Native) {
+    if (Key.Kind == TFieldKey::Native)
         QLineEdit::keyPressEvent(Event);
-    } else if (Key.Kind == TFieldKey::Type) {
-        const char32_t Kept = Edit().CharTyped(Key.Char).Char;
-        if (Kept == Key.Char && FieldEdit(Kept) == TFieldEdit::Nothing)
-            QLineEdit::keyPressEvent(Event);
-        else
-            Type(Kept);
-    }
+    else if (Key.Kind == TFieldKey::Type)
+        Type(Edit().CharTyped(Key.Char).Char);
 }
 
 void TEditField::Type(char32_t Char)
 {
-    switch (FieldEdit(Char)) {
+    switch (FieldEdit(Char, Edit().ReadOnly())) {
     case TFieldEdit::DeleteBack: {
         QKeyEvent Backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&Backspace);
@@ -91,6 +84,21 @@ void TEditField::Type(char32_t Char)
         QLineEdit::keyPressEvent(&Typed);
         break;
     }
+    case TFieldEdit::SelectAll:
+        selectAll();
+        break;
+    case TFieldEdit::Copy:
+        copy();
+        break;
+    case TFieldEdit::Cut:
+        cut();
+        break;
+    case TFieldEdit::Paste:
+        paste();
+        break;
+    case TFieldEdit::Undo:
+        undo();
+        break;
     case TFieldEdit::Nothing:
         break;
     }

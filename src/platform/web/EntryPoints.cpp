@@ -33,19 +33,27 @@ TKeyStroke StrokeOf(int Code, int Char, int Place, int Modifiers)
     return Key;
 }
 
-// What a kept character does to the field, carried out on the page's element.
-void EditField(Dom::TNode Field, char32_t Kept)
+// What a kept character does to the field, carried out on the page's element; false where the
+// browser's own shortcut for the key that typed it does it (select all, copy, cut, paste, undo).
+bool EditField(const TEdit& Edit, char32_t Typed, char32_t Kept)
 {
-    switch (FieldEdit(Kept)) {
+    switch (FieldEdit(Kept, Edit.ReadOnly())) {
     case TFieldEdit::DeleteBack:
-        Dom::DeleteBack(Field);
-        break;
+        Dom::DeleteBack(NodeOf(Edit));
+        return true;
     case TFieldEdit::Insert:
-        Dom::Insert(Field, EncodeUtf8(Kept));
-        break;
+        Dom::Insert(NodeOf(Edit), EncodeUtf8(Kept));
+        return true;
+    case TFieldEdit::SelectAll:
+    case TFieldEdit::Copy:
+    case TFieldEdit::Cut:
+    case TFieldEdit::Paste:
+    case TFieldEdit::Undo:
+        return Kept != Typed;
     case TFieldEdit::Nothing:
-        break;
+        return true;
     }
+    return true;
 }
 
 // A key the form let pass, in the focused edit field; true when the browser must not act on it. A
@@ -59,11 +67,10 @@ bool FieldKeyDown(const TKeyStroke& Key)
     const TFieldKey Field = FieldKey(Key);
     if (Field.Kind != TFieldKey::Type)
         return Field.Kind == TFieldKey::Ignore;
-    if (FieldEdit(Field.Char) == TFieldEdit::Insert)
+    if (FieldEdit(Field.Char, false) == TFieldEdit::Insert)
         return false;
-    if (const TFilteredChar Kept = Edit->CharTyped(Field.Char); !Kept.Failed)
-        EditField(NodeOf(*Edit), Kept.Char);
-    return true;
+    const TFilteredChar Kept = Edit->CharTyped(Field.Char);
+    return Kept.Failed || EditField(*Edit, Field.Char, Kept.Char);
 }
 
 } // namespace
