@@ -109,7 +109,7 @@ class PuppeteerSession {
 
   async open(viewport) {
     const { page, origin, problems } = this;
-    await page.setViewport(viewport);
+    if (viewport) await page.setViewport(viewport);
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push('console error: ' + message.text());
     });
@@ -174,6 +174,13 @@ class PuppeteerSession {
     if (!this.cdp) throw new Unsupported('no input method composition');
     await this.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Process', code: 'Enter', windowsVirtualKeyCode: 229 });
     await this.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  }
+
+  // A dead key as the input method reports it when it starts no composition.
+  async pressDeadKey() {
+    if (!this.cdp) throw new Unsupported('no input method composition');
+    await this.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Process', code: 'Backquote', windowsVirtualKeyCode: 229 });
+    await this.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Dead', code: 'Backquote', windowsVirtualKeyCode: 220 });
   }
 
   // A paste from the clipboard, as the edit field's context menu or Shift+Insert makes it.
@@ -351,6 +358,7 @@ class WebDriverSession {
   setComposition() { throw new Unsupported('no input method composition'); }
   commitComposition() { throw new Unsupported('no input method composition'); }
   pressEnterWhileComposing() { throw new Unsupported('no input method composition'); }
+  pressDeadKey() { throw new Unsupported('no input method composition'); }
 
   // The X clipboard of the browser's display, then Shift+Insert.
   copy(text) {
@@ -419,7 +427,7 @@ async function launchWebKit({ display } = {}) {
       const { sessionId } = await command('POST', '/session', { capabilities: { alwaysMatch: {} } });
       const session = new WebDriverSession({ command }, sessionId, origin, screen);
       await session.command('POST', '/url', { url: 'about:blank' });
-      await session.setViewport(viewport);
+      if (viewport) await session.setViewport(viewport);
       return session;
     },
     async close() {

@@ -37,6 +37,7 @@ const NoComposition = 'its protocol has no input method composition (CDP\'s Inpu
   + 'real dead keys are played by web_keys';
 const NoFirefoxComposition = NoComposition.replace('web_keys', 'web_keys in Chromium and WebKit: Firefox here composes no dead key');
 const NoCompositions = { firefox: NoFirefoxComposition, webkit: NoComposition };
+const NoImeKeys = 'its protocol sends no key as the input method reports it (key "Process", code 229)';
 const NoScale = 'WebDriver sets no device pixel ratio';
 
 // --- what a user does ---
@@ -202,6 +203,14 @@ const cases = [
     await settle(t);
     await expectState(t, evaluated('8', Even));
   }, { cannot: NoCompositions }],
+
+  ['Enter after a dead key that started no composition evaluates', async (t) => {
+    await type(t, '8');
+    await t.pressDeadKey();
+    await t.pressEnterWhileComposing();
+    await settle(t);
+    await expectState(t, evaluated('8', Even));
+  }, { cannot: { firefox: NoImeKeys, webkit: NoImeKeys } }],
 
   ['the locked field takes no key or paste', async (t) => {
     await type(t, '6');

@@ -9,10 +9,13 @@ var Page = {
   live: false,
   ended: false,
   boxes: 0,
-  // Value and selection of the field when a composition started.
+  // Value and selection of the field before a composition changed it.
   composing: null,
   // An Enter pressed while a dead key was pending, to act on once the composition ends.
   pendingEnter: false,
+  // The code of the last key the browser gave its input method, which may be "Unidentified";
+  // null after a key the page saw as it is.
+  imeKey: null,
   // Our own insertion of filtered text, which is not filtered again.
   inserting: false,
 
@@ -160,11 +163,7 @@ var Page = {
       element.addEventListener('click', () => this.call('WebClick', node));
     } else if (events == 1) {
       element.addEventListener('beforeinput', (event) => this.beforeInput(event, node));
-      element.addEventListener('compositionstart', () => {
-        this.composing = {
-          value: element.value, start: element.selectionStart, end: element.selectionEnd,
-        };
-      });
+      element.addEventListener('compositionstart', () => this.compositionStart(element));
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
@@ -177,7 +176,7 @@ var Page = {
   // A key as the program's rules see it: code, letter, text and modifiers.
   stroke(event) {
     var named = { Tab: 3, Enter: 4, Escape: 5, Backspace: 6, Delete: 7 };
-    var code = named[event.key] || 0;
+    var code = named[this.keyName(event)] || 0;
     var letter = '';
     if (!code) {
       if (/^[a-z]$/i.test(event.key)) letter = event.key.toUpperCase();
@@ -195,6 +194,12 @@ var Page = {
     return [code, letter ? letter.charCodeAt(0) : 0, text, modifiers];
   },
 
+  // A key the browser could not name is known by its place: WebKitGTK reports Shift+Tab as an
+  // "Unidentified" key on the Tab key.
+  keyName(event) {
+    return event.key == 'Unidentified' ? event.code : event.key;
+  },
+
   keyDown(event) {
     if (this.ended || !this.live) return;
     var box = document.querySelector('dialog.box[open]');
@@ -209,9 +214,17 @@ var Page = {
     // During a pending dead key the browser reports keys as "Process"; Enter is acted on once
     // the composition has ended.
     if (event.isComposing || event.key == 'Process' || event.keyCode == 229) {
-      if (event.code == 'Enter' || event.code == 'NumpadEnter') this.pendingEnter = true;
+      this.imeKey = event.code;
+      if (this.isEnter(event.code)) {
+        this.pendingEnter = true;
+        // A dead key that started no composition leaves none to end (Chromium, now and then).
+        setTimeout(() => {
+          if (!this.composing) this.actOnPendingEnter();
+        });
+      }
       return;
     }
+    this.imeKey = null;
     if (event.key == 'Dead') return;
     var taken = this.call.apply(this, ['WebKeyDown'].concat(this.stroke(event)));
     // Alt with a letter is taken before the browser's menu sees it.
@@ -219,6 +232,34 @@ var Page = {
       event.preventDefault();
       event.stopPropagation();
     }
+  },
+
+  isEnter(name) {
+    return name == 'Enter' || name == 'NumpadEnter';
+  },
+
+  // The release of a key the input method took: an Enter the browser could not name until its
+  // release (WebKitGTK), or one that no composition's end followed.
+  keyUp(event) {
+    if (this.imeKey === null) return;
+    var unnamed = this.imeKey == 'Unidentified' || this.imeKey == '';
+    this.imeKey = null;
+    if (unnamed && (this.isEnter(event.key) || this.isEnter(event.code))) this.pendingEnter = true;
+    if (!this.composing) this.actOnPendingEnter();
+  },
+
+  actOnPendingEnter() {
+    if (!this.pendingEnter) return;
+    this.pendingEnter = false;
+    this.call('WebKeyDown', 4, 0, 13, 0);
+  },
+
+  // The field as it was before a composition changed it: WebKitGTK deletes the selection before
+  // the composition starts, and after it ended deletes the text again and commits its own in
+  // inputs of their own, followed by another compositionend with that text.
+  compositionStart(element) {
+    this.composing = this.composing ||
+      { value: element.value, start: element.selectionStart, end: element.selectionEnd };
   },
 
   // The characters of a text that the field's key handler leaves, in order; null when the
@@ -253,6 +294,7 @@ var Page = {
   beforeInput(event, node) {
     if (this.inserting) return;
     var type = event.inputType;
+    if (/Composition/.test(type)) this.compositionStart(event.target);
     // Pasted and dropped text is not filtered, as on the desktop; a composition is filtered
     // when it ends, as it cannot be refused while it happens.
     if (type != 'insertText' && type != 'insertReplacementText') {
@@ -277,10 +319,7 @@ var Page = {
       element.setSelectionRange(before.start, before.end);
       if (kept) this.insert(element, kept);
     }
-    if (this.pendingEnter) {
-      this.pendingEnter = false;
-      this.call('WebKeyDown', 4, 0, 13, 0);
-    }
+    this.actOnPendingEnter();
   },
 
   boxId: 0,
@@ -347,7 +386,7 @@ var Page = {
         if (event.key == 'Enter' || event.key == 'Escape') {
           event.preventDefault();
           dismiss();
-        } else if (event.key == 'Tab' || event.altKey) {
+        } else if (this.keyName(event) == 'Tab' || event.altKey) {
           // Tab stays on the box's one button; Alt chords open no menu.
           event.preventDefault();
         }
@@ -366,8 +405,10 @@ var Page = {
   },
 };
 
-if (typeof document != 'undefined')
+if (typeof document != 'undefined') {
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
+  document.addEventListener('keyup', (event) => Page.keyUp(event), true);
+}
 
 // The program starts once the page has painted the form it already holds: started earlier, as
 // on a fast connection, its start would hold back the first paint. A hidden page paints no
