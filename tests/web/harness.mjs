@@ -126,16 +126,15 @@ class PuppeteerSession {
     }
   }
 
-  // Without scriptsDone, returns once the document is parsed, before its deferred scripts ran.
-  async goto(url, { scriptsDone = true } = {}) {
-    if (scriptsDone) return this.page.goto(url);
+  // With until, returns once that holds in the new document, not waiting for its load.
+  async goto(url, { until } = {}) {
+    if (!until) return this.page.goto(url);
     this.loading = this.page.goto(url).catch(() => {});
     for (let wait = 0; wait < 100; ++wait) {
-      const parsed = await this.page.evaluate(() => document.readyState === 'interactive').catch(() => false);
-      if (parsed) return;
+      if (await this.page.evaluate(until).catch(() => false)) return;
       await pause(50);
     }
-    throw new Error('the document was not parsed');
+    throw new Error('the new document did not get there');
   }
   reload() { return this.page.reload(); }
   // A document the page itself loaded (by a link).

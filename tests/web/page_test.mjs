@@ -424,8 +424,9 @@ const cases = [
     assert.ok(JSON.stringify(dialog[0]).includes('"focused":true'), 'OK has the focus');
   }, { cannot: { firefox: 'puppeteer reads the accessibility tree over CDP only', webkit: 'WebDriver reads no accessibility tree' } }],
 
+  // Loaded first with the script held back (a page loaded before would have it at hand): what
+  // the page paints first.
   ['the form before the program loads is the form the program shows, or builds itself', async (t) => {
-    // Loaded again with the script held back: what the page paints first.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     let bare = null;
@@ -433,7 +434,9 @@ const cases = [
       if (url.endsWith('.js')) await held;
       return bare && url === t.origin + '/' ? bare : undefined;
     });
-    await t.goto(t.origin + '/', { scriptsDone: false });
+    // Parsed and styled, its form not yet taken over by the program.
+    await t.goto(t.origin + '/', { until: () => document.readyState !== 'loading' && document.getElementById('Form1')?.inert
+      && [...document.styleSheets].length === 2 });
     const before = await layout(t);
     release();
     await t.loading;
@@ -451,7 +454,7 @@ const cases = [
     await type(t, '64');
     await key(t, 'Enter');
     await expectState(t, evaluated('64', Even));
-  }, { cannot: { webkit: 'WebDriver intercepts no requests' } }],
+  }, { loaded: false, cannot: { webkit: 'WebDriver intercepts no requests' } }],
 
   ...[1, 1.5, 2].map((scale) => [`the geometry is the design's in CSS pixels, and pictures are crisp at ${scale}`, async (t) => {
     const rects = await layout(t);
@@ -545,11 +548,13 @@ function pngSize(buffer) {
 // --- running them ---
 
 // One case on a fresh session: the page loaded, the case played, then what went wrong on it.
-async function play(browser, origin, name, run, viewport) {
+async function play(browser, origin, name, run, viewport, loaded) {
   const t = await browser.session(origin, viewport);
   try {
-    await t.goto(origin + '/');
-    await ready(t);
+    if (loaded) {
+      await t.goto(origin + '/');
+      await ready(t);
+    }
     await run(t);
     const csp = await t.evaluate(() => window.cspViolations);
     assert.deepEqual(csp, [], 'CSP violations');
@@ -570,7 +575,7 @@ const server = await serve(site);
 const browser = await launch(engine);
 const counts = { ok: 0, failed: 0, marked: 0 };
 try {
-  for (const [name, run, { viewport = DefaultViewport, cannot = {} } = {}] of cases) {
+  for (const [name, run, { viewport = DefaultViewport, cannot = {}, loaded = true } = {}] of cases) {
     if (only && !name.includes(only)) continue;
     if (cannot[engine]) {
       ++counts.marked;
@@ -579,7 +584,7 @@ try {
     }
     const started = Date.now();
     try {
-      await play(browser, server.origin, name, run, viewport);
+      await play(browser, server.origin, name, run, viewport, loaded);
       ++counts.ok;
       console.log(`ok   [${engine}] ${name} (${Date.now() - started} ms)`);
     } catch (error) {

@@ -224,7 +224,9 @@ var Page = {
       }
       return;
     }
+    // A key the input method left alone: no composition is open, whatever inputs came before.
     this.imeKey = null;
+    this.composing = null;
     if (event.key == 'Dead') return;
     var taken = this.call.apply(this, ['WebKeyDown'].concat(this.stroke(event)));
     // Alt with a letter is taken before the browser's menu sees it.
