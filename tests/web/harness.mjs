@@ -333,9 +333,11 @@ class WebDriverSession {
     return result.value;
   }
 
-  // The window is sized so that its page has the viewport's size; WebDriver sets no pixel ratio.
+  // The window is sized so that its page has the viewport's size; the pixel ratio is the
+  // driver's (WebDriver sets none).
   async setViewport({ width, height, deviceScaleFactor = 1 }) {
-    if (deviceScaleFactor !== 1) throw new Unsupported('WebDriver sets no pixel ratio');
+    const ratio = await this.evaluate(() => devicePixelRatio);
+    if (deviceScaleFactor !== ratio) throw new Unsupported(`a pixel ratio of ${deviceScaleFactor} in a session at ${ratio}`);
     const rect = await this.command('POST', '/window/rect', { width, height });
     const [innerWidth, innerHeight] = await this.evaluate(() => [innerWidth, innerHeight]);
     await this.command('POST', '/window/rect', { width: 2 * width - innerWidth, height: rect.height + height - innerHeight });
@@ -402,12 +404,11 @@ class WebDriverSession {
   }
 }
 
-async function launchWebKit({ display } = {}) {
-  const xvfb = display ? null : await startXvfb();
-  const screen = display || xvfb.display;
+// A WebKitWebDriver on the display, its MiniBrowser at that whole pixel ratio (GTK's scale).
+async function startWebDriver(display, scale) {
   const port = await freePort();
   const driver = spawn(process.env.WEBKITWEBDRIVER || 'WebKitWebDriver', [`--port=${port}`],
-    { stdio: 'ignore', env: { ...process.env, DISPLAY: screen } });
+    { stdio: 'ignore', env: { ...process.env, DISPLAY: display, GDK_SCALE: String(scale) } });
   const base = `http://127.0.0.1:${port}`;
   const command = async (method, where, body) => {
     const response = await fetch(base + where, {
@@ -418,19 +419,30 @@ async function launchWebKit({ display } = {}) {
     return value;
   };
   for (let wait = 0; wait < 50 && !(await answers(base + '/status')); ++wait) await pause(100);
+  return { command, stop: () => stopProcess(driver.pid) };
+}
+
+async function launchWebKit({ display } = {}) {
+  const xvfb = display ? null : await startXvfb();
+  const screen = display || xvfb.display;
+  // One driver for each pixel ratio, started when a case first asks for it.
+  const drivers = new Map();
   return {
-    driver: { command },
     display: screen,
-    // One session at a time: the driver refuses a second.
+    // One session at a time: a driver refuses a second.
     async session(origin, viewport) {
-      const { sessionId } = await command('POST', '/session', { capabilities: { alwaysMatch: {} } });
-      const session = new WebDriverSession({ command }, sessionId, origin, screen);
+      const scale = viewport ? viewport.deviceScaleFactor ?? 1 : 1;
+      if (!Number.isInteger(scale)) throw new Unsupported('GTK scales by whole numbers only');
+      if (!drivers.has(scale)) drivers.set(scale, await startWebDriver(screen, scale));
+      const driver = drivers.get(scale);
+      const { sessionId } = await driver.command('POST', '/session', { capabilities: { alwaysMatch: {} } });
+      const session = new WebDriverSession(driver, sessionId, origin, screen);
       await session.command('POST', '/url', { url: 'about:blank' });
       if (viewport) await session.setViewport(viewport);
       return session;
     },
     async close() {
-      stopProcess(driver.pid);
+      for (const driver of drivers.values()) driver.stop();
       if (xvfb) xvfb.stop();
     },
   };

@@ -37,8 +37,8 @@ const NoComposition = 'its protocol has no input method composition (CDP\'s Inpu
   + 'real dead keys are played by web_keys';
 const NoFirefoxComposition = NoComposition.replace('web_keys', 'web_keys in Chromium and WebKit: Firefox here composes no dead key');
 const NoCompositions = { firefox: NoFirefoxComposition, webkit: NoComposition };
-const NoImeKeys = 'its protocol sends no key as the input method reports it (key "Process", code 229)';
-const NoScale = 'WebDriver sets no device pixel ratio';
+const NoImeKeys = 'its protocol sends no key as the input method reports it (key "Process", keyCode 229)';
+const NoScale = 'WebDriver sets no pixel ratio, and MiniBrowser takes GTK\'s, which is whole (GDK_SCALE)';
 
 // --- what a user does ---
 
@@ -321,7 +321,7 @@ const cases = [
     const enabled = await t.evaluate(() => ['img', 'canvas'].map((part) =>
       getComputedStyle(document.querySelector(`#BitBtnAuswerten > ${part}`)).display));
     assert.deepEqual(enabled, ['block', 'none']);
-  }, { viewport: { width: 800, height: 600, deviceScaleFactor: scale }, cannot: scale === 1 ? {} : { webkit: NoScale } }]),
+  }, { viewport: { width: 800, height: 600, deviceScaleFactor: scale } }]),
 
   ['Tab cycles the tab stops in the design\'s order and wraps; Shift+Tab goes back', async (t) => {
     const order = ['BitBtnAuswerten', 'BitBtnErneut', 'BitBtnInformation', 'BitBtnSchliessen', 'EdtAuswertung', 'EdtZahlwert'];
@@ -474,7 +474,7 @@ const cases = [
     const { width, height } = pngSize(shot);
     assert.ok([Math.floor, Math.ceil].some((whole) => width === whole(241 * scale)) && height === 378 * scale,
       `the screenshot is ${width}x${height}`);
-  }, { viewport: { ...DefaultViewport, deviceScaleFactor: scale }, cannot: scale === 1 ? {} : { webkit: NoScale } }]),
+  }, { viewport: { ...DefaultViewport, deviceScaleFactor: scale }, cannot: Number.isInteger(scale) ? {} : { webkit: NoScale } }]),
 
   ['every caption and text fits its control, as on the desktop, in each state the program shows', async (t) => {
     const unfit = () => t.evaluate(() => {
