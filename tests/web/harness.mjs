@@ -5,7 +5,7 @@
 // and CSP violations. Each engine's driver offers the same calls; a call an engine's protocol
 // does not have throws Unsupported, and a case table marks the rows that need one.
 import { spawn, spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
@@ -389,9 +389,11 @@ class WebDriverSession {
   }
   async focus(selector) { await this.evaluate((selector) => document.querySelector(selector).focus(), selector); }
 
-  async screenshot(selector) {
+  async screenshot(selector, file) {
     const where = selector ? `/element/${await this.element(selector)}/screenshot` : '/screenshot';
-    return Buffer.from(await this.command('GET', where), 'base64');
+    const png = Buffer.from(await this.command('GET', where), 'base64');
+    if (file) writeFileSync(file, png);
+    return png;
   }
 
   accessibilityTree() { throw new Unsupported('the accessibility tree is read over CDP'); }

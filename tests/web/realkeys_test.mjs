@@ -1,14 +1,15 @@
 // Dead keys, Compose and Shift+Tab as a keyboard sends them: real X input by key code (xdotool)
-// on a German layout, into a headed browser (chromium or webkit) on an Xvfb of the test's own.
+// on a German layout, into a headed browser (chromium, firefox or webkit) on an Xvfb of the
+// test's own.
 // Real input shows event orders that a protocol's synthetic compositions never produce, so each
 // row is played several times and must pass every time.
 //   node realkeys_test.mjs ENGINE SITE_DIR [ROUNDS]
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { launch, ready, serve, startXvfb } from './harness.mjs';
+import { Engines, launch, ready, serve, startXvfb } from './harness.mjs';
 
 const [engine, site, rounds = '5'] = process.argv.slice(2);
-if (!['chromium', 'webkit'].includes(engine)) throw new Error('the engine is chromium or webkit');
+if (!Engines.includes(engine)) throw new Error(`the engine is one of ${Engines.join(', ')}`);
 
 // Key codes under `setxkbmap de -option compose:menu`.
 const Code = {
@@ -20,13 +21,16 @@ const chord = (modifier, key) => ['keydown', modifier, 'key', key, 'keyup', modi
 const Even = 'Die Zahl ist gerade.';
 const untouched = { zahlwert: '0', auswertung: '', box: null, focus: 'EdtZahlwert' };
 
+const NoDeadKeys = { firefox: 'Firefox here composes no dead key or Compose sequence: the dead key\'s keydown '
+  + 'comes, then the next key\'s own character' };
+
 const rows = [
-  ['dead ^ then 2 types nothing', ['key', Code.deadCircumflex, Code.two], untouched],
-  ['dead ^ then space types nothing', ['key', Code.deadCircumflex, Code.space], untouched],
-  ['dead \u00b4 then e types nothing', ['key', Code.deadAcute, Code.e], untouched],
-  ['Compose 1 2 types nothing', ['key', Code.compose, Code.one, Code.two], untouched],
+  ['dead ^ then 2 types nothing', ['key', Code.deadCircumflex, Code.two], untouched, NoDeadKeys],
+  ['dead ^ then space types nothing', ['key', Code.deadCircumflex, Code.space], untouched, NoDeadKeys],
+  ['dead \u00b4 then e types nothing', ['key', Code.deadAcute, Code.e], untouched, NoDeadKeys],
+  ['Compose 1 2 types nothing', ['key', Code.compose, Code.one, Code.two], untouched, NoDeadKeys],
   ['8, dead ^, Enter evaluates 8', ['key', Code.eight, Code.deadCircumflex, Code.enter],
-    { zahlwert: '8', auswertung: Even, box: null }],
+    { zahlwert: '8', auswertung: Even, box: null }, NoDeadKeys],
   ['Shift+Tab goes back from the field', chord(Code.shift, Code.tab), { zahlwert: '0', box: null, focus: 'EdtAuswertung' }],
   ['Shift+Tab in a box stays on OK', [...chord(Code.alt, Code.i), ...chord(Code.shift, Code.tab)],
     { zahlwert: '0', box: 'Informationen', focus: 'ok' }],
@@ -81,7 +85,11 @@ let failed = 0;
 try {
   const t = await browser.session(server.origin, null);
   try {
-    for (const [name, keys, expected] of rows) {
+    for (const [name, keys, expected, cannot = {}] of rows) {
+      if (cannot[engine]) {
+        console.log(`mark [${engine}, real keys] ${name}: ${cannot[engine]}`);
+        continue;
+      }
       const outcomes = [];
       for (let round = 0; round < Number(rounds); ++round) {
         await start(t, xvfb.display, server.origin);
