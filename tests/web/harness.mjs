@@ -136,11 +136,9 @@ class PuppeteerSession {
     }
     throw new Error('the new document did not get there');
   }
-  reload() { return this.page.reload(); }
   // A document the page itself loaded (by a link).
   async loaded() {}
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
-  setViewport(viewport) { return this.page.setViewport(viewport); }
 
   async press(which, modifiers = 0) {
     if (this.cdp) {
@@ -191,12 +189,7 @@ class PuppeteerSession {
     else await this.press('Insert', 8);
   }
 
-  async click(selector) {
-    // A click that loads another document ends Firefox's action sequence with an error.
-    await this.page.click(selector).catch((error) => {
-      if (!/BrowsingContext does no longer exist/.test(error.message)) throw error;
-    });
-  }
+  async click(selector) { await this.page.click(selector); }
   async clickAt(x, y) { await this.page.mouse.click(x, y); }
   async focus(selector) { await this.page.focus(selector); }
 
@@ -282,13 +275,13 @@ class WebDriverSession {
     this.origin = origin;
     this.display = display;
     this.problems = [];
-    this.lastNavigation = 0;
   }
 
   command(method, where, body) { return this.driver.command(method, this.path + where, body); }
 
-  // The page's errors and CSP violations, recorded from the load on (WebDriver has no console):
-  // anything before shows as a form that never gets ready.
+  // The page's errors and CSP violations, recorded once it has loaded: WebDriver has no console
+  // and runs no script before the page's own; a fault while loading shows as a form that never
+  // gets ready or a case that fails.
   async watch() {
     await this.evaluate(() => {
       if (window.cspViolations) return;
@@ -315,12 +308,6 @@ class WebDriverSession {
     await this.watch();
   }
   async loaded() { await this.watch(); }
-
-  async reload() {
-    await this.collectProblems();
-    await this.command('POST', '/refresh', {});
-    await this.watch();
-  }
 
   async evaluate(fn, ...args) {
     const script = `const done = arguments[arguments.length - 1];
