@@ -27,7 +27,7 @@ KIND_PROPERTIES = {
     "TPanel": {"text"},
     "TLabel": {"text", "alignment", "wordWrap", "AutoSize", "buddy"},
     "TGroupBox": {"title"},
-    "TEdit": {"text", "maxLength", "readOnly"},
+    "TEdit": {"text", "maxLength", "readOnly", "inputMethodHints"},
     "TBitBtn": {"Caption", "Kind"},
 }
 COMMON = {"geometry", "FontName", "FontHeight", "FontStyle", "FontColor"}
@@ -109,6 +109,10 @@ def load(path):
         if buddy is not None and buddy not in controls:
             raise DesignError("%s: buddy %s: no such control" % (c.name, buddy))
     return form_class, form, tab_order
+
+
+def digits_only(c):
+    return "Qt::ImhDigitsOnly" in c.props.get("inputMethodHints", "")
 
 
 def bindings(form):
@@ -195,6 +199,8 @@ def emit(design, form_class, form, tab_order):
                 lines.append("        %s->%s(%s);" % (n, setter, "true" if c.props[prop] else "false"))
         if "maxLength" in c.props:
             lines.append("        %s->SetMaxLength(%d);" % (n, c.props["maxLength"]))
+        if digits_only(c):
+            lines.append("        %s->SetDigitsOnlyHint(true);" % n)
         font(c, n)
     for c in controls:
         if "buddy" in c.props:
@@ -281,7 +287,10 @@ def page(form, template, script):
         if c.kind == "TEdit":
             extra = ' maxlength="%d"' % p["maxLength"] if "maxLength" in p else ""
             extra += " readonly" if p.get("readOnly") else ""
-            return ('%s<input %s type="text" value="%s" autocomplete="off" spellcheck="false"%s>'
+            extra += ' inputmode="numeric"' if digits_only(c) else ""
+            # Enter clicks the form's default button.
+            return ('%s<input %s type="text" value="%s" autocomplete="off" spellcheck="false"'
+                    ' enterkeyhint="go"%s>'
                     % (pad, attrs, html.escape(p.get("text", "")), extra))
         if c.kind == "TBitBtn":
             kind = p.get("Kind", "bkCustom")

@@ -27,6 +27,8 @@ packages=(
   # build also runs itself), the three engines its tests drive (WebKitGTK through its WebDriver),
   # brotli for the benchmark's sizes
   emscripten binaryen node-acorn chromium firefox-esr webkit2gtk-driver brotli
+  # the screen-reader tests' own user id gets its passwd entry from libnss-wrapper
+  libnss-wrapper
 )
 # Node and npm as the machine has them: Debian's only where there is no node at all (an image's
 # own Node brings its own npm, which Debian's npm package would conflict with).

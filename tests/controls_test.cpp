@@ -15,17 +15,25 @@
 
 namespace {
 
-TKeyStroke Key(TKeyCode Code, char Letter = 0)
+TKeyStroke Key(TKeyCode Code)
 {
     TKeyStroke Stroke;
     Stroke.Code = Code;
-    Stroke.Letter = Letter;
+    return Stroke;
+}
+
+// A letter or digit key of a US layout.
+TKeyStroke Key(char Char)
+{
+    TKeyStroke Stroke;
+    Stroke.Char = char32_t(Char);
+    Stroke.Place = Char;
     return Stroke;
 }
 
 TKeyStroke Alt(char Letter)
 {
-    TKeyStroke Stroke = Key(TKeyCode::Letter, Letter);
+    TKeyStroke Stroke = Key(Letter);
     Stroke.Alt = true;
     return Stroke;
 }
@@ -164,6 +172,15 @@ TEST_F(Controls, TheFormScalesByThePixelsPerInchAndTheTextHeight)
     }
 }
 
+TEST_F(Controls, OnATouchScreenTheSmallestButtonDecidesAsFarAsTheWidthAllows)
+{
+    Form.Evaluate->SetBounds(8, 72, 40, 30);
+    // The smallest button, 20 high: 20 * 209 / 96 = 43.5, rounded to 44.
+    EXPECT_EQ(Form.TouchPixelsPerInch(1000), 209);
+    // The form, 200 wide, fits 300 at 144.
+    EXPECT_EQ(Form.TouchPixelsPerInch(300), 144);
+}
+
 TEST_F(Controls, ALabelThatSizesItselfFollowsItsText)
 {
     Form.Loaded();
@@ -183,15 +200,22 @@ TEST_F(Controls, TheFirstActivationFocusesTheFirstTabStopWithItsTextSelected)
     EXPECT_EQ(Fake::State().NativeFocus, "Field");
     EXPECT_TRUE(Fake::EditText(*Form.Field).SelectedAll);
 
+    // Activated again, the focus goes back where it was.
     Form.FocusChanged(Form.Closer);
+    Fake::State().NativeFocus.clear();
     Form.Activated();
     EXPECT_EQ(Form.ActiveControl(), Form.Closer);
+    EXPECT_EQ(Fake::State().NativeFocus, "Closer");
+    Form.FocusSelf();
+    Fake::State().NativeFocus.clear();
+    Form.Activated();
+    EXPECT_EQ(Fake::State().NativeFocus, "Form");
 }
 
 TEST_F(Controls, KeysMoveTheFocusAndClickButtonsThroughTheForm)
 {
     Shown();
-    EXPECT_FALSE(Form.KeyDown(Key(TKeyCode::Digit, '4')));
+    EXPECT_FALSE(Form.KeyDown(Key('4')));
     EXPECT_TRUE(Form.KeyDown(Key(TKeyCode::Tab)));
     EXPECT_EQ(Form.ActiveControl(), Form.Evaluate);
     EXPECT_EQ(Fake::State().NativeFocus, "Evaluate");
@@ -227,8 +251,81 @@ TEST_F(Controls, DisablingTheFocusedButtonLeavesTheFocusOnTheForm)
     // With the focus on the form Enter clicks nothing, and a letter alone clicks its button.
     Form.KeyDown(Key(TKeyCode::Return));
     EXPECT_TRUE(Form.Clicks.empty());
-    EXPECT_TRUE(Form.KeyDown(Key(TKeyCode::Letter, 'S')));
+    EXPECT_TRUE(Form.KeyDown(Key('S')));
     EXPECT_TRUE(Updated("Form:Closed"));
+}
+
+TEST_F(Controls, HidingTheFocusedControlOrItsGroupBoxLeavesTheFocusOnTheForm)
+{
+    Shown();
+    Form.FocusControl(*Form.Closer);
+    Form.Closer->SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), nullptr);
+    EXPECT_EQ(Fake::State().NativeFocus, "Form");
+
+    Form.FocusControl(*Form.Field);
+    Form.Evaluate->SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), Form.Field);
+    Form.Group->SetVisible(false);
+    EXPECT_EQ(Form.ActiveControl(), nullptr);
+    // The field's own state is unchanged; only the focus moved.
+    EXPECT_TRUE(Form.Field->Visible());
+}
+
+TEST_F(Controls, ADisabledOrHiddenButtonIgnoresEveryClick)
+{
+    Shown();
+    Form.Group->SetHelpContext(0);
+    Form.Help->SetEnabled(false);
+    Form.Help->Click();
+    Form.Help->SetEnabled(true);
+    Form.Group->SetVisible(false);
+    Form.Help->Click();
+    EXPECT_TRUE(Form.Clicks.empty());
+    Form.Group->SetVisible(true);
+    Form.Help->Click();
+    EXPECT_EQ(Form.Clicks.size(), 1u);
+}
+
+TEST_F(Controls, OnlyAControlThatTakesTheFocusTakesItByAClick)
+{
+    Shown();
+    EXPECT_TRUE(Form.Field->ClickFocuses());
+    EXPECT_TRUE(Form.Evaluate->ClickFocuses());
+    EXPECT_FALSE(Form.Panel->ClickFocuses());
+    EXPECT_FALSE(Form.Group->ClickFocuses());
+    EXPECT_FALSE(Form.Hint->ClickFocuses());
+    Form.Evaluate->SetEnabled(false);
+    EXPECT_FALSE(Form.Evaluate->ClickFocuses());
+}
+
+TEST_F(Controls, TheFramesHintsFollowBorderStyleAndIcons)
+{
+    struct Case {
+        const char* Name;
+        TFormBorderStyle Style;
+        int Icons;
+        TFrameHints Hints;
+    };
+    const Case Cases[] = {
+        {"the default", bsSizeable, biSystemMenu | biMinimize | biMaximize,
+            {true, true, true, true}},
+        {"a single border", bsSingle, biSystemMenu | biMinimize | biMaximize,
+            {false, true, true, true}},
+        {"no maximise button", bsSingle, biSystemMenu | biMinimize, {false, true, true, false}},
+        {"no system menu, no buttons", bsSingle, biMinimize | biMaximize,
+            {false, false, false, false}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        Form.SetBorderStyle(C.Style);
+        Form.SetBorderIcons(C.Icons);
+        const TFrameHints Hints = Form.FrameHints();
+        EXPECT_EQ(Hints.Resizable, C.Hints.Resizable);
+        EXPECT_EQ(Hints.SystemMenu, C.Hints.SystemMenu);
+        EXPECT_EQ(Hints.Minimize, C.Hints.Minimize);
+        EXPECT_EQ(Hints.Maximize, C.Hints.Maximize);
+    }
 }
 
 TEST_F(Controls, KindsDecideCaptionsAndClicks)
@@ -238,10 +335,10 @@ TEST_F(Controls, KindsDecideCaptionsAndClicks)
     EXPECT_EQ(Form.Closer->Shortcut(), "Alt+S");
     EXPECT_EQ(Form.Evaluate->Shortcut(), "Alt+A");
     // The help button's group box gives it a help context, which stands for its click.
-    Form.Help->Clicked();
+    Form.Help->Click();
     EXPECT_TRUE(Form.Clicks.empty());
     Form.Group->SetHelpContext(0);
-    Form.Help->Clicked();
+    Form.Help->Click();
     EXPECT_EQ(Form.Clicks.size(), 1u);
 }
 
@@ -253,15 +350,15 @@ TEST_F(Controls, ClosingTheMainFormEndsTheProgramButNotWhileABoxIsShown)
     bool Refused = false;
     Fake::State().WhileBoxShown = [&] {
         Refused = !Main->CloseRequested();
-        Main->Closer->Clicked();
+        Main->Closer->Click();
     };
-    RunMessageBox(MessageBoxFor("Titel", "Text", biInformation));
+    RunMessageBox(MessageBoxFor("Titel", "Text", biInformation), Main);
     EXPECT_TRUE(Refused);
     EXPECT_FALSE(Fake::State().QuitCalled);
     EXPECT_EQ(Fake::State().Boxes.back().Box.Owner, Main);
 
     Fake::State().WhileBoxShown = nullptr;
-    Main->Closer->Clicked();
+    Main->Closer->Click();
     EXPECT_TRUE(Fake::State().QuitCalled);
     EXPECT_TRUE(Updated("Form:Closed"));
     Application->Run();

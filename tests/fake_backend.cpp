@@ -25,7 +25,7 @@ std::map<const TControl*, TEditText> EditTexts;
 const char* ChangeName(TChange What)
 {
     switch (What) {
-    case TChange::Bounds:
+    case TChange::Metrics:
         return "Bounds";
     case TChange::Caption:
         return "Caption";

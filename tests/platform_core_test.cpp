@@ -13,10 +13,12 @@
 #include "platform/Dispatch.h"
 #include "platform/ErrorReport.h"
 #include "platform/FormRules.h"
+#include "platform/Frames.h"
 #include "platform/Keys.h"
 #include "platform/MessageBox.h"
 #include "platform/Scaling.h"
 #include "platform/ScreenReader.h"
+#include "platform/StdCtrls.h"
 #include "platform/Text.h"
 
 namespace {
@@ -129,12 +131,19 @@ TEST(ErrorReports, AFullStopUnlessTheMessageEndsInOneOrBelow)
 
 // --- Keys ---
 
-TKeyStroke Letter(char L)
+// A key with a character, at the given place.
+TKeyStroke OnKey(char32_t Char, char Place)
 {
     TKeyStroke Key;
-    Key.Code = L >= '0' && L <= '9' ? TKeyCode::Digit : TKeyCode::Letter;
-    Key.Letter = L;
+    Key.Char = Char;
+    Key.Place = Place;
     return Key;
+}
+
+// A key of a US layout, a letter or a digit, at the place it is labelled by.
+TKeyStroke Letter(char Char)
+{
+    return OnKey(char32_t(Char), char(UpperCase(char32_t(Char))));
 }
 
 TKeyStroke Stroke(TKeyCode Code)
@@ -162,35 +171,128 @@ TKeyStroke WithShift(TKeyStroke Key)
     return Key;
 }
 
+TEST(KeyLetters, TheLayoutsLatinLetterElseThePlaceOfAnotherScriptsLetter)
+{
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        char Letter;
+    };
+    const Case Cases[] = {
+        {"a latin letter", Letter('e'), 'E'},
+        {"shifted", Letter('E'), 'E'},
+        {"a digit", Letter('4'), '4'},
+        {"the layout's letter wins over the place (z on a German y key)", OnKey(U'z', 'Y'), 'Z'},
+        {"cyrillic ef on the A key", OnKey(U'\u0444', 'A'), 'A'},
+        {"greek alpha on the A key", OnKey(U'\u03b1', 'A'), 'A'},
+        {"cyrillic without a known place", OnKey(U'\u0444', 0), 0},
+        {"an umlaut is no access key", OnKey(U'\u00e4', 0), 0},
+        {"a sign", OnKey(U'-', 0), 0},
+        {"a named key", Stroke(TKeyCode::Return), 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(KeyLetter(C.Key), C.Letter);
+    }
+}
+
 TEST(TypedChars, AsThePlatformsKeyboardDeliversThem)
 {
     struct Case {
         const char* Name;
         TKeyStroke Key;
-        char32_t Text;
         char32_t Typed;
     };
     const Case Cases[] = {
-        {"digit", Letter('4'), U'4', U'4'},
-        {"letter", Letter('A'), U'a', U'a'},
-        {"dead key result", Stroke(TKeyCode::Other), 0xEA, 0xEA},
-        {"ctrl+a", WithCtrl(Letter('A')), U'a', 1},
-        {"ctrl+v", WithCtrl(Letter('V')), 0x16, 0x16},
-        {"ctrl+z", WithCtrl(Letter('Z')), U'z', 26},
-        {"ctrl+digit", WithCtrl(Letter('1')), U'1', 0},
-        {"backspace", Stroke(TKeyCode::Backspace), 0x08, 0x08},
-        {"ctrl+backspace", WithCtrl(Stroke(TKeyCode::Backspace)), 0x7F, 0x7F},
-        {"enter", Stroke(TKeyCode::Return), U'\r', U'\r'},
-        {"escape", Stroke(TKeyCode::Escape), 0x1B, 0x1B},
-        {"delete", Stroke(TKeyCode::Delete), 0x7F, 0},
-        {"arrow", Stroke(TKeyCode::Other), 0, 0},
-        {"alt+a", WithAlt(Letter('A')), U'a', 0},
-        {"tab as text", Stroke(TKeyCode::Tab), U'\t', 0},
-        {"shifted letter", WithShift(Letter('A')), U'A', U'A'},
+        {"digit", Letter('4'), U'4'},
+        {"letter", Letter('a'), U'a'},
+        {"dead key result", OnKey(0xEA, 0), 0xEA},
+        {"ctrl+a", WithCtrl(Letter('a')), 1},
+        {"ctrl+v", WithCtrl(Letter('V')), 0x16},
+        {"ctrl+z", WithCtrl(Letter('z')), 26},
+        {"ctrl with the key A on a russian layout", WithCtrl(OnKey(U'\u0444', 'A')), 1},
+        {"ctrl+digit", WithCtrl(Letter('1')), 0},
+        {"backspace", Stroke(TKeyCode::Backspace), 0x08},
+        {"ctrl+backspace", WithCtrl(Stroke(TKeyCode::Backspace)), 0x7F},
+        {"enter", Stroke(TKeyCode::Return), U'\r'},
+        {"escape", Stroke(TKeyCode::Escape), 0x1B},
+        {"delete", Stroke(TKeyCode::Delete), 0},
+        {"arrow", Stroke(TKeyCode::Other), 0},
+        {"alt+a", WithAlt(Letter('a')), 0},
+        {"tab", Stroke(TKeyCode::Tab), 0},
+        {"shifted letter", WithShift(Letter('A')), U'A'},
     };
     for (const Case& C : Cases) {
         SCOPED_TRACE(C.Name);
-        EXPECT_EQ(TypedChar(C.Key, C.Text), C.Typed);
+        EXPECT_EQ(TypedChar(C.Key), C.Typed);
+    }
+}
+
+TEST(FieldKeys, OnlyKeysWithoutTextReachTheNativeField)
+{
+    TKeyStroke Meta = Letter('a');
+    Meta.Meta = true;
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        TFieldKey::TKind Kind;
+        char32_t Char;
+    };
+    const Case Cases[] = {
+        {"a digit is typed", Letter('7'), TFieldKey::Type, U'7'},
+        {"ctrl+a is typed as its control code", WithCtrl(Letter('a')), TFieldKey::Type, 1},
+        {"ctrl+h is typed as a backspace", WithCtrl(Letter('h')), TFieldKey::Type, 8},
+        {"backspace is typed", Stroke(TKeyCode::Backspace), TFieldKey::Type, 8},
+        {"alt+minus types nothing", WithAlt(OnKey(U'-', 0)), TFieldKey::Ignore, 0},
+        {"alt+umlaut types nothing", WithAlt(OnKey(U'\u00e4', 0)), TFieldKey::Ignore, 0},
+        {"alt+cyrillic types nothing", WithAlt(OnKey(U'\u0444', 'A')), TFieldKey::Ignore, 0},
+        {"alt+space types nothing", WithAlt(OnKey(U' ', 0)), TFieldKey::Ignore, 0},
+        {"meta+letter types nothing", Meta, TFieldKey::Ignore, 0},
+        {"ctrl+digit types nothing", WithCtrl(Letter('1')), TFieldKey::Ignore, 0},
+        {"an arrow is the field's", Stroke(TKeyCode::Other), TFieldKey::Native, 0},
+        {"delete is the field's", Stroke(TKeyCode::Delete), TFieldKey::Native, 0},
+        {"shift+delete is the field's", WithShift(Stroke(TKeyCode::Delete)), TFieldKey::Native, 0},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TFieldKey Key = FieldKey(C.Key);
+        EXPECT_EQ(Key.Kind, C.Kind);
+        EXPECT_EQ(Key.Char, C.Char);
+    }
+}
+
+TEST(FieldKeys, AKeptBackspaceDeletesAndNoOtherControlCharacterIsKept)
+{
+    EXPECT_EQ(FieldEdit(0x08), TFieldEdit::DeleteBack);
+    EXPECT_EQ(FieldEdit(U'7'), TFieldEdit::Insert);
+    EXPECT_EQ(FieldEdit(0x0152), TFieldEdit::Insert);
+    for (const char32_t Control : {0, 1, 0x0D, 0x16, 0x1B, 0x7F}) {
+        SCOPED_TRACE(int(Control));
+        EXPECT_EQ(FieldEdit(Control), TFieldEdit::Nothing);
+    }
+}
+
+TEST(Compositions, EnterAndEveryAltOrCtrlChordEndAPendingDeadKey)
+{
+    struct Case {
+        const char* Name;
+        TKeyStroke Key;
+        bool Ends;
+    };
+    const Case Cases[] = {
+        {"enter", Stroke(TKeyCode::Return), true},
+        {"alt+letter", WithAlt(Letter('e')), true},
+        {"alt+sign", WithAlt(OnKey(U'-', 0)), true},
+        {"ctrl+letter", WithCtrl(Letter('v')), true},
+        {"a letter is composed", Letter('e'), false},
+        {"a digit is composed", Letter('2'), false},
+        {"a shifted letter is composed", WithShift(Letter('E')), false},
+        {"a blank is composed", OnKey(U' ', 0), false},
+        {"tab", Stroke(TKeyCode::Tab), false},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(EndsComposition(C.Key), C.Ends);
     }
 }
 
@@ -282,12 +384,20 @@ TEST(DialogKeys, WhatTheFormDoesWithAKeyBeforeTheFocusedControl)
             K::Swallow, -1},
         {"alt+digit without a button is swallowed", Window(Field), WithAlt(Letter('4')), K::Swallow,
             -1},
+        {"alt with the key A on a russian layout clicks", Window(Field),
+            WithAlt(OnKey(U'\u0444', 'A')), K::Click, Evaluate},
+        {"alt+umlaut passes to the field, which types nothing", Window(Field),
+            WithAlt(OnKey(U'\u00e4', 0)), K::Pass, -1},
+        {"alt+minus passes to the field, which types nothing", Window(Field),
+            WithAlt(OnKey(U'-', 0)), K::Pass, -1},
         {"alt+enter passes", Window(Field), WithAlt(Stroke(TKeyCode::Return)), K::Pass, -1},
         {"letter alone in the field is typed", Window(Field), Letter('S'), K::Pass, -1},
         {"letter alone on a button clicks", Window(Again), Letter('I'), K::Click, Info},
         {"shifted letter on a button clicks", Window(Again), WithShift(Letter('S')), K::Click,
             Close},
         {"letter alone on the form clicks", Window(-1, false), Letter('E'), K::Click, Again},
+        {"letter of another script on a button clicks by its place", Window(Again),
+            OnKey(U'\u0443', 'E'), K::Click, Again},
         {"letter alone for a disabled button passes", Window(-1, false), Letter('A'), K::Pass, -1},
         {"ctrl+letter passes", Window(Again), WithCtrl(Letter('S')), K::Pass, -1},
         {"escape passes", Window(Field), Stroke(TKeyCode::Escape), K::Pass, -1},
@@ -349,7 +459,7 @@ TEST(ButtonKinds, CaptionsAndClicks)
 
 TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
 {
-    const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, {});
+    const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, true, {});
     EXPECT_EQ(Face.Glyph.Left, 6);
     EXPECT_EQ(Face.Glyph.Top, 5);
     EXPECT_EQ(Face.Glyph.Width, 18);
@@ -358,18 +468,37 @@ TEST(ButtonFaces, PictureAndCaptionCentredAsAPair)
     EXPECT_EQ(Face.Focus.Left, 4);
     EXPECT_EQ(Face.Focus.Width, 87);
 
-    const TButtonFace Pushed = ButtonFace(95, 28, 60, 15, true, true, {});
+    const TButtonFace Pushed = ButtonFace(95, 28, 60, 15, true, true, true, {});
     EXPECT_EQ(Pushed.Glyph.Left, 7);
     EXPECT_EQ(Pushed.Caption.Top, 7);
 
-    const TButtonFace Plain = ButtonFace(95, 28, 61, 15, false, false, {});
+    const TButtonFace Plain = ButtonFace(95, 28, 61, 15, false, false, true, {});
     EXPECT_EQ(Plain.Caption.Left, 17);
     EXPECT_EQ(Plain.Glyph.Width, 0);
 
-    const TButtonFace Large = ButtonFace(143, 42, 90, 22, true, false, {3, 2});
+    const TButtonFace Large = ButtonFace(143, 42, 90, 22, true, false, true, {3, 2});
     EXPECT_EQ(Large.Glyph.Width, 27);
     EXPECT_EQ(Large.Caption.Left, (143 - 27 - 6 - 90) / 2 + 27 + 6);
     EXPECT_EQ(Large.Focus.Left, 6);
+    EXPECT_FALSE(Large.Engraved);
+}
+
+TEST(ButtonFaces, ADisabledCaptionHasItsLightCopyAPixelDownAndRight)
+{
+    struct Case {
+        const char* Name;
+        TScale Scale;
+        int Offset;
+    };
+    const Case Cases[] = {{"at 96 dpi", {}, 1}, {"at 150 %", {3, 2}, 2}, {"at 125 %", {5, 4}, 1}};
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const TButtonFace Face = ButtonFace(95, 28, 60, 15, true, false, false, C.Scale);
+        EXPECT_TRUE(Face.Engraved);
+        EXPECT_EQ(Face.CaptionHighlight.Left, Face.Caption.Left + C.Offset);
+        EXPECT_EQ(Face.CaptionHighlight.Top, Face.Caption.Top + C.Offset);
+        EXPECT_EQ(Face.CaptionHighlight.Width, Face.Caption.Width);
+    }
 }
 
 // --- What a screen reader is told ---
@@ -407,6 +536,32 @@ TEST(Scaling, OneRatioGeometryRoundedFontsRoundedDown)
     EXPECT_EQ(TextHeight(9.0, 3.0), 12);
 }
 
+TEST(Scaling, OnATouchScreenTheSmallestTargetTakesAFingerAsFarAsTheWidthAllows)
+{
+    struct TCase {
+        const char* What;
+        int TextHeight, ScreenWidth, Expected;
+    } const Cases[] = {
+        // 28 * 150 / 96 = 43.75, rounded to 44; at 149, 43.46.
+        {"a wide screen: the fewest pixels per inch for 44", 13, 800, 150},
+        {"exactly wide enough for that", 13, 377, 150},
+        // 241 * 149 / 96 = 374.05, at 150 376.6.
+        {"a phone 375 wide: the most that fit", 13, 375, 149},
+        {"320 wide", 13, 320, 127},
+        {"narrower than the design: smaller than it", 13, 200, 79},
+        // A larger text height grows everything by its ratio too: 28 * 122 / 96 * 16 / 13 = 43.8.
+        {"a text of 16 instead of 13", 16, 800, 122},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.What);
+        const int PixelsPerInch =
+            TouchPixelsPerInch(96, Case.TextHeight, 13, 241, 28, Case.ScreenWidth);
+        EXPECT_EQ(PixelsPerInch, Case.Expected);
+        const TScale Scale = DesignScale(PixelsPerInch, 96, Case.TextHeight, 13);
+        EXPECT_LE(Scale.Apply(241), Case.ScreenWidth);
+    }
+}
+
 // --- Boxes and the error report ---
 
 TEST_F(PlatformCore, MessageDlgShowsTheTitledBoxAndReturnsOnceDismissed)
@@ -424,7 +579,59 @@ TEST_F(PlatformCore, MessageDlgShowsTheTitledBoxAndReturnsOnceDismissed)
     EXPECT_EQ(Fake::State().Boxes[1].Box.Icon, biInformation);
     EXPECT_EQ(Fake::State().Boxes[1].Box.Lines, (std::vector<std::string> {"Eine.", "", "Drei."}));
     EXPECT_FALSE(ModalBoxShown());
-    EXPECT_EQ(MessageTextWidthLimit(1024), 512);
+    EXPECT_EQ(MessageTextWidthLimit({0, 0, 1024, 738}), 512);
+}
+
+TEST(MessageBoxes, ThePartsAreLaidOutFromTheMeasuredText)
+{
+    struct Case {
+        const char* Name;
+        TScale Scale;
+        int TextWidth, TextHeight;
+        TBoxLayout Layout;
+    };
+    const Case Cases[] = {
+        {"one short line: the button sets the width", {}, 20, 15,
+            {{16, 16, 32, 32}, {64, 24, 20, 15}, {16, 64, 75, 23}, 107, 99}},
+        {"two lines beside the icon", {}, 300, 30,
+            {{16, 16, 32, 32}, {64, 17, 300, 30}, {152, 64, 75, 23}, 380, 99}},
+        {"ten lines: taller than the icon", {}, 330, 150,
+            {{16, 16, 32, 32}, {64, 16, 330, 150}, {167, 182, 75, 23}, 410, 217}},
+        {"at 150 %", {3, 2}, 300, 45,
+            {{24, 24, 48, 48}, {96, 25, 300, 45}, {153, 96, 113, 35}, 420, 149}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TMessageBox Box;
+        Box.Scale = C.Scale;
+        const TBoxLayout Layout = Box.Layout(C.TextWidth, C.TextHeight);
+        EXPECT_EQ(Layout.Icon, C.Layout.Icon);
+        EXPECT_EQ(Layout.Text, C.Layout.Text);
+        EXPECT_EQ(Layout.Button, C.Layout.Button);
+        EXPECT_EQ(Layout.Width, C.Layout.Width);
+        EXPECT_EQ(Layout.Height, C.Layout.Height);
+    }
+    EXPECT_EQ(TMessageBox {}.Button, "OK");
+}
+
+TEST(Frames, AWindowIsCentredInTheWorkAreaFrameIncluded)
+{
+    struct Case {
+        const char* Name;
+        TRect WorkArea;
+        TFrameExtents Frame;
+        TRect Centred;
+    };
+    const Case Cases[] = {
+        {"no frame", {0, 0, 1000, 800}, {}, {379, 211, 241, 378}},
+        {"a frame", {0, 0, 1000, 800}, {4, 24, 4, 4}, {375, 197, 249, 406}},
+        {"a panel at the top", {0, 30, 1000, 770}, {4, 24, 4, 4}, {375, 212, 249, 406}},
+        {"larger than the work area", {0, 0, 200, 300}, {4, 24, 4, 4}, {0, 0, 249, 406}},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_EQ(CentredFrame(C.WorkArea, 241, 378, C.Frame), C.Centred);
+    }
 }
 
 TEST_F(PlatformCore, AnExceptionFromAHandlerIsReportedUnderTheApplicationTitle)

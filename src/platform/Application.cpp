@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/Backend.h"
+#include "platform/Dispatch.h"
 #include "platform/ErrorReport.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
@@ -51,5 +52,39 @@ void TApplication::FreeForms()
 
 void TApplication::ShowException(const Exception& E)
 {
-    RunMessageBox(MessageBoxFor(FTitle, ErrorReportText(E.Message), biError));
+    RunMessageBox(MessageBoxFor(FTitle, ErrorReportText(E.Message), biError), FMainForm);
+}
+
+namespace {
+
+// What the report says of an exception: its message, or nothing for one of no known class.
+Exception Reported(const std::exception_ptr& E)
+{
+    try {
+        std::rethrow_exception(E);
+    } catch (const Exception& Error) {
+        return Error;
+    } catch (const std::exception& Error) {
+        return Exception(Error.what());
+    } catch (...) {
+        return Exception("");
+    }
+}
+
+} // namespace
+
+// A report that fails is reported in its turn, once: a failure that recurs in every box ends
+// there rather than opening boxes without end.
+void HandleEventException(const std::exception_ptr& E) noexcept
+{
+    static int Reporting = 0;
+    if (Reporting > 1)
+        return;
+    ++Reporting;
+    try {
+        Application->ShowException(Reported(E));
+    } catch (...) {
+        HandleEventException(std::current_exception());
+    }
+    --Reporting;
 }

@@ -19,7 +19,7 @@ class TPeer;
 // The one interface between the platform's core and a back end (Qt, Win32, the browser). The core
 // calls these functions and the peers' (Peers.h); the back end calls into the core only through
 // the events the controls declare for it: TForm::KeyDown, Activated, FocusChanged, CloseRequested
-// and ScreenChanged, TEdit::CharTyped, TBitBtn::Clicked, Face and ShowsDefaultFrame.
+// and ScreenChanged, TEdit::CharTyped, TBitBtn::Click, Face and ShowsDefaultFrame.
 namespace Backend {
 
 // Starts the toolkit, runs its event loop until Quit, and ends it once the forms are freed.

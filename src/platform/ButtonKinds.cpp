@@ -1,5 +1,7 @@
 #include "platform/ButtonKinds.h"
 
+#include <algorithm>
+
 TKindInfo KindInfo(TBitBtnKind Kind)
 {
     switch (Kind) {
@@ -35,7 +37,7 @@ TClickAction ClickAction(TBitBtnKind Kind, int HelpContext)
 }
 
 TButtonFace ButtonFace(int Width, int Height, int CaptionWidth, int CaptionHeight, bool HasGlyph,
-    bool Pushed, const TScale& Scale)
+    bool Pushed, bool Enabled, const TScale& Scale)
 {
     constexpr int FocusInset = 4;
     const int Glyph = HasGlyph ? Scale.Apply(GlyphSize) : 0;
@@ -43,9 +45,17 @@ TButtonFace ButtonFace(int Width, int Height, int CaptionWidth, int CaptionHeigh
     const int Shift = Pushed ? 1 : 0;
     const int Left = (Width - GlyphWidth - CaptionWidth) / 2 + Shift;
     const int Inset = Scale.Apply(FocusInset);
-    return {
-        {Left, (Height - Glyph) / 2 + Shift, Glyph, Glyph},
-        {Left + GlyphWidth, (Height - CaptionHeight) / 2 + Shift, CaptionWidth, CaptionHeight},
-        {Inset, Inset, Width - 2 * Inset, Height - 2 * Inset},
-    };
+    TButtonFace Face;
+    Face.Glyph = {Left, (Height - Glyph) / 2 + Shift, Glyph, Glyph};
+    Face.Caption = {
+        Left + GlyphWidth, (Height - CaptionHeight) / 2 + Shift, CaptionWidth, CaptionHeight};
+    Face.Focus = {Inset, Inset, Width - 2 * Inset, Height - 2 * Inset};
+    Face.Engraved = !Enabled;
+    if (Face.Engraved) {
+        const int Offset = std::max(1, Scale.Apply(1));
+        Face.CaptionHighlight = Face.Caption;
+        Face.CaptionHighlight.Left += Offset;
+        Face.CaptionHighlight.Top += Offset;
+    }
+    return Face;
 }

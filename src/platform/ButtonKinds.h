@@ -32,10 +32,14 @@ TClickAction ClickAction(TBitBtnKind Kind, int HelpContext);
 // the button and moved down and right by a pixel while it is pushed, and the focus frame inside
 // the border. Sizes are the toolkit's pixels; Scale brings the design's picture, spacing and
 // frame inset to them.
+// A disabled caption is drawn twice: first a copy in the light highlight colour a pixel down
+// and right, then the caption in the shadow colour over it, so that it looks engraved.
 struct TButtonFace {
     TRect Glyph;
     TRect Caption;
     TRect Focus;
+    bool Engraved = false;
+    TRect CaptionHighlight;
 };
 TButtonFace ButtonFace(int Width, int Height, int CaptionWidth, int CaptionHeight, bool HasGlyph,
-    bool Pushed, const TScale& Scale);
+    bool Pushed, bool Enabled, const TScale& Scale);

@@ -28,14 +28,14 @@ std::string TBitBtn::Shortcut() const
 
 void TBitBtn::SetEnabled(bool Enabled)
 {
-    if (!Enabled && Focused())
-        Owner()->FocusSelf();
     TControl::SetEnabled(Enabled);
     Owner()->DefaultFrameChanged();
 }
 
 void TBitBtn::Click()
 {
+    if (!Enabled() || !Showing())
+        return;
     const int Context = InheritedHelpContext();
     switch (ClickAction(FKind, Context)) {
     case TClickAction::CloseForm:
@@ -55,7 +55,7 @@ TButtonFace TBitBtn::Face(int CaptionWidth, int CaptionHeight, bool Pushed) cons
 {
     const TRect Bounds = BoundsRect();
     return ButtonFace(Bounds.Width, Bounds.Height, CaptionWidth, CaptionHeight,
-        Picture() != nullptr, Pushed, Scale());
+        Picture() != nullptr, Pushed, Enabled(), Scale());
 }
 
 bool TBitBtn::ShowsDefaultFrame() const

@@ -19,16 +19,15 @@ public:
     // What a screen reader names as the button's shortcut; empty for none.
     std::string Shortcut() const;
 
-    // Disabling the focused button leaves the focus resting on its form.
+    // The default frame follows a button that can no longer be clicked.
     void SetEnabled(bool Enabled) override;
     bool CanFocus() const override { return true; }
 
-    // What a click does: the kind's action or the OnClick handler.
+    // What a click does: the kind's action or the OnClick handler; nothing while the button is
+    // disabled or hidden, whoever clicks (the mouse, a key, a screen reader).
     void Click();
 
-    // Events from the back end.
-    // The button was clicked, by the mouse or the Space key.
-    void Clicked() { Click(); }
+    // Asked by the back end as it paints the button.
     // Where the face shows picture, caption and focus frame, with a caption of that extent.
     TButtonFace Face(int CaptionWidth, int CaptionHeight, bool Pushed) const;
     bool ShowsDefaultFrame() const;

@@ -14,7 +14,7 @@ TControl::~TControl() = default;
 void TControl::SetBounds(int Left, int Top, int Width, int Height)
 {
     FBounds = {Left, Top, Width, Height};
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 const TScale& TControl::Scale() const
@@ -34,7 +34,7 @@ TRect TControl::BoundsRect() const
 void TControl::SetFont(const TFont& Font)
 {
     FFont = Font;
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 TFont TControl::ShownFont() const
@@ -49,7 +49,7 @@ void TControl::SetCaption(const std::string& Caption)
     FCaption = Caption;
     Changed(TChange::Caption);
     // A size that follows the text follows a new one.
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 int TControl::InheritedHelpContext() const
@@ -62,14 +62,26 @@ int TControl::InheritedHelpContext() const
 
 void TControl::SetEnabled(bool Enabled)
 {
+    if (!Enabled)
+        ReleaseFocus();
     FEnabled = Enabled;
     Changed(TChange::Enabled);
 }
 
 void TControl::SetVisible(bool Visible)
 {
+    if (!Visible)
+        ReleaseFocus();
     FVisible = Visible;
     Changed(TChange::Visible);
+}
+
+bool TControl::Showing() const
+{
+    for (const TControl* C = this; C; C = C->Parent())
+        if (!C->Visible())
+            return false;
+    return true;
 }
 
 bool TControl::Focused() const
@@ -77,9 +89,27 @@ bool TControl::Focused() const
     return FOwner && FOwner->ActiveControl() == this;
 }
 
+bool TControl::ContainsFocus() const
+{
+    if (!FOwner)
+        return false;
+    for (const TControl* C = FOwner->ActiveControl(); C; C = C->Parent())
+        if (C == this)
+            return true;
+    return false;
+}
+
+// A control that can no longer take the focus gives it to its form, where no control has it,
+// before its peer is told: the toolkit would otherwise pass it on to a control of its choosing.
+void TControl::ReleaseFocus()
+{
+    if (ContainsFocus())
+        FOwner->FocusSelf();
+}
+
 void TControl::ChangeScale()
 {
-    Changed(TChange::Bounds);
+    Changed(TChange::Metrics);
 }
 
 void TControl::Changed(TChange What) const

@@ -29,6 +29,7 @@ public:
     // The place and size on the screen: the design's, scaled, and fitted to the text where the
     // control's size follows it.
     virtual TRect BoundsRect() const;
+    const TRect& DesignBounds() const { return FBounds; }
     void SetFont(const TFont& Font);
     const TFont& Font() const { return FFont; }
     // The font at its height on the screen.
@@ -43,10 +44,19 @@ public:
     bool Enabled() const { return FEnabled; }
     virtual void SetEnabled(bool Enabled);
     bool Visible() const { return FVisible; }
+    // Disabling or hiding the control that has the focus, or a group box around it, leaves the
+    // focus resting on the form.
     void SetVisible(bool Visible);
+    // Visible, and so are the group boxes it is placed on.
+    bool Showing() const;
     bool Focused() const;
+    // The control or one of the controls placed on it has the focus.
+    bool ContainsFocus() const;
     // Whether the control can take the focus, so that Tab may stop at it.
     virtual bool CanFocus() const { return false; }
+    // A click gives the control the focus. A click on a part that takes none (a label, a panel,
+    // a group box, the form's background) leaves the focus where it was.
+    bool ClickFocuses() const { return CanFocus() && Enabled() && Showing(); }
 
     TPeer* Peer() const { return FPeer.get(); }
     // Makes the native peer, once the form has its scale.
@@ -57,6 +67,7 @@ public:
 protected:
     void SetPeer(std::unique_ptr<TPeer> Peer) { FPeer = std::move(Peer); }
     void Changed(TChange What) const;
+    void ReleaseFocus();
     const TScale& Scale() const;
 
 private:

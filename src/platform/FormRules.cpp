@@ -44,11 +44,6 @@ int DefaultButton(const TFormState& Form)
     return -1;
 }
 
-bool IsLetterOrDigit(const TKeyStroke& Key)
-{
-    return Key.Code == TKeyCode::Letter || Key.Code == TKeyCode::Digit;
-}
-
 TKeyAction ClickOrSwallow(int Target)
 {
     return Target >= 0 ? TKeyAction {TKeyAction::Click, Target} : TKeyAction {TKeyAction::Swallow};
@@ -60,9 +55,9 @@ TKeyAction DialogKey(const TFormState& Form, const TKeyStroke& Key)
 {
     if (Key.Ctrl || Key.Meta)
         return {};
+    const char Letter = KeyLetter(Key);
     if (Key.Alt)
-        return IsLetterOrDigit(Key) ? ClickOrSwallow(AccessKeyButton(Form, char32_t(Key.Letter)))
-                                    : TKeyAction {};
+        return Letter ? ClickOrSwallow(AccessKeyButton(Form, char32_t(Letter))) : TKeyAction {};
     switch (Key.Code) {
     case TKeyCode::Tab: {
         const int Target = NextTabStop(Form, !Key.Shift);
@@ -79,15 +74,12 @@ TKeyAction DialogKey(const TFormState& Form, const TKeyStroke& Key)
         const int Default = DefaultButton(Form);
         return Default >= 0 ? TKeyAction {TKeyAction::Click, Default} : TKeyAction {};
     }
-    case TKeyCode::Letter:
-    case TKeyCode::Digit: {
-        if (FocusInEdit(Form))
+    default: {
+        if (!Letter || FocusInEdit(Form))
             return {};
-        const int Target = AccessKeyButton(Form, char32_t(Key.Letter));
+        const int Target = AccessKeyButton(Form, char32_t(Letter));
         return Target >= 0 ? TKeyAction {TKeyAction::Click, Target} : TKeyAction {};
     }
-    default:
-        return {};
     }
 }
 

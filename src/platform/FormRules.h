@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/Keys.h"
@@ -56,73 +55,3 @@ int NextTabStop(const TFormState& Form, bool Forward);
 int FirstTabStop(const TFormState& Form);
 // The button that carries the default frame: the one Enter would click. -1 for none.
 int DefaultFrameButton(const TFormState& Form);
-
-// The controls the rules see, in their order: the design's tab order, then the form's other
-// buttons.
-template <class TControl>
-std::vector<TControl*> RuledOrder(
-    std::vector<TControl*> TabOrder, const std::vector<TControl*>& Buttons)
-{
-    for (TControl* Button : Buttons)
-        if (std::find(TabOrder.begin(), TabOrder.end(), Button) == TabOrder.end())
-            TabOrder.push_back(Button);
-    return TabOrder;
-}
-
-// What one control is to the rules: an edit field, a button with its default and access key, or
-// neither. CanTabStop is the control's own; the design's tab order decides the rest.
-template <class TButton>
-TControlInfo ControlInfo(
-    bool Enabled, bool Visible, bool CanTabStop, bool IsEdit, const TButton* Button)
-{
-    TControlInfo Info;
-    Info.Enabled = Enabled;
-    Info.Visible = Visible;
-    Info.TabStop = CanTabStop;
-    if (IsEdit) {
-        Info.Role = TControlRole::Edit;
-    } else if (Button) {
-        Info.Role = TControlRole::Button;
-        Info.Default = Button->Default();
-        Info.AccessKey = Button->AccessKey();
-    }
-    return Info;
-}
-
-// The rules' view of a form: its controls in the rules' order, each as Describe says, a tab stop
-// only where the design's tab order lists it, and the focused one among them.
-template <class TControl, class TDescribe>
-TFormState DescribeForm(const std::vector<TControl*>& Controls,
-    const std::vector<TControl*>& TabOrder, const TControl* Focused, TDescribe&& Describe)
-{
-    TFormState State;
-    for (TControl* Control : Controls) {
-        TControlInfo Info = Describe(*Control);
-        Info.TabStop =
-            Info.TabStop && std::find(TabOrder.begin(), TabOrder.end(), Control) != TabOrder.end();
-        if (Focused && Control == Focused)
-            State.Focused = int(State.Controls.size());
-        State.Controls.push_back(Info);
-    }
-    return State;
-}
-
-// Carries out the form's answer to a key: Click(Target) or Focus(Target) by the back end's means.
-// True when the form took the key.
-template <class TClick, class TFocus>
-bool CarryOut(const TKeyAction& Action, TClick&& Click, TFocus&& Focus)
-{
-    switch (Action.Kind) {
-    case TKeyAction::Pass:
-        return false;
-    case TKeyAction::Swallow:
-        return true;
-    case TKeyAction::Click:
-        Click(size_t(Action.Target));
-        return true;
-    case TKeyAction::Focus:
-        Focus(size_t(Action.Target));
-        return true;
-    }
-    return false;
-}

@@ -1,5 +1,7 @@
 #include "platform/Forms.h"
 
+#include <algorithm>
+
 #include "platform/Backend.h"
 #include "platform/Buttons.h"
 #include "platform/MessageBox.h"
@@ -15,6 +17,14 @@ TForm::~TForm()
 {
     FActiveControl = nullptr;
     FComponents.clear();
+}
+
+// Without the system menu the title bar has no buttons at all.
+TFrameHints TForm::FrameHints() const
+{
+    const bool Menu = FBorderIcons & biSystemMenu;
+    return {FBorderStyle == bsSizeable, Menu, Menu && (FBorderIcons & biMinimize),
+        Menu && (FBorderIcons & biMaximize)};
 }
 
 void TForm::InsertComponent(TControl* Control)
@@ -38,13 +48,29 @@ TRect TForm::BoundsRect() const
 // or shrinks with the ratio.
 void TForm::ComputeScale()
 {
-    int ScreenTextHeight = 0;
-    if (Font().Height > 0) {
-        const Backend::TTextExtent Metrics = Backend::MeasureText(Font(), "", 0);
-        ScreenTextHeight = TextHeight(Metrics.Ascent, Metrics.Descent);
-    }
-    FScale =
-        DesignScale(Backend::Screen().PixelsPerInch, FPixelsPerInch, ScreenTextHeight, FTextHeight);
+    FScale = DesignScale(
+        Backend::Screen().PixelsPerInch, FPixelsPerInch, ScreenTextHeight(), FTextHeight);
+}
+
+int TForm::ScreenTextHeight() const
+{
+    if (Font().Height <= 0)
+        return 0;
+    const Backend::TTextExtent Metrics = Backend::MeasureText(Font(), "", 0);
+    return TextHeight(Metrics.Ascent, Metrics.Descent);
+}
+
+int TForm::TouchPixelsPerInch(int ScreenWidth) const
+{
+    int Smallest = 0;
+    for (const auto& Control : FComponents)
+        if (const auto* Button = dynamic_cast<const TBitBtn*>(Control.get()))
+            if (Smallest == 0 || Button->DesignBounds().Height < Smallest)
+                Smallest = Button->DesignBounds().Height;
+    if (Smallest == 0)
+        return FPixelsPerInch;
+    return ::TouchPixelsPerInch(FPixelsPerInch, ScreenTextHeight(), FTextHeight,
+        DesignBounds().Width, Smallest, ScreenWidth);
 }
 
 void TForm::CreatePeer()
@@ -94,32 +120,49 @@ bool TForm::CloseRequested()
 
 std::vector<TControl*> TForm::RuledControls() const
 {
-    std::vector<TControl*> Buttons;
+    std::vector<TControl*> Controls = FTabOrder;
     for (const auto& Control : FComponents)
-        if (dynamic_cast<TBitBtn*>(Control.get()))
-            Buttons.push_back(Control.get());
-    return RuledOrder(FTabOrder, Buttons);
+        if (dynamic_cast<TBitBtn*>(Control.get()) &&
+            std::find(Controls.begin(), Controls.end(), Control.get()) == Controls.end())
+            Controls.push_back(Control.get());
+    return Controls;
 }
 
 namespace {
 
-// Shown, with its parents.
-bool Showing(const TControl& Control)
+// What one control is to the form's rules: an edit field, a button with its default and access
+// key, or neither.
+TControlInfo ControlInfo(const TControl& Control)
 {
-    for (const TControl* C = &Control; C; C = C->Parent())
-        if (!C->Visible())
-            return false;
-    return true;
+    TControlInfo Info;
+    Info.Enabled = Control.Enabled();
+    Info.Visible = Control.Showing();
+    Info.TabStop = Control.CanFocus();
+    if (dynamic_cast<const TEdit*>(&Control)) {
+        Info.Role = TControlRole::Edit;
+    } else if (const auto* Button = dynamic_cast<const TBitBtn*>(&Control)) {
+        Info.Role = TControlRole::Button;
+        Info.Default = Button->Default();
+        Info.AccessKey = Button->AccessKey();
+    }
+    return Info;
 }
 
 } // namespace
 
+// A control is a tab stop only where the design's tab order lists it.
 TFormState TForm::State(const std::vector<TControl*>& Controls) const
 {
-    return DescribeForm(Controls, FTabOrder, FActiveControl, [](TControl& Control) {
-        return ControlInfo(Control.Enabled(), Showing(Control), Control.CanFocus(),
-            dynamic_cast<TEdit*>(&Control) != nullptr, dynamic_cast<TBitBtn*>(&Control));
-    });
+    TFormState State;
+    for (TControl* Control : Controls) {
+        TControlInfo Info = ControlInfo(*Control);
+        Info.TabStop = Info.TabStop &&
+            std::find(FTabOrder.begin(), FTabOrder.end(), Control) != FTabOrder.end();
+        if (Control == FActiveControl)
+            State.Focused = int(State.Controls.size());
+        State.Controls.push_back(Info);
+    }
+    return State;
 }
 
 void TForm::FocusControl(TControl& Control)
@@ -141,12 +184,23 @@ void TForm::FocusSelf()
 
 void TForm::Activated()
 {
-    if (FActivated)
+    if (FActivated) {
+        RestoreFocus();
         return;
+    }
     FActivated = true;
     const std::vector<TControl*> Controls = RuledControls();
     if (const int First = FirstTabStop(State(Controls)); First >= 0)
         FocusControl(*Controls[size_t(First)]);
+}
+
+// Activated again, the focus goes back to the control that had it; one that has since been
+// disabled or hidden has given it to the form already.
+void TForm::RestoreFocus()
+{
+    TPeer* Target = FActiveControl ? FActiveControl->Peer() : Peer();
+    if (Target)
+        Target->Focus();
 }
 
 void TForm::FocusChanged(TControl* Control)
@@ -160,10 +214,20 @@ void TForm::FocusChanged(TControl* Control)
 bool TForm::KeyDown(const TKeyStroke& Key)
 {
     const std::vector<TControl*> Controls = RuledControls();
-    return CarryOut(
-        ::DialogKey(State(Controls), Key),
-        [&](size_t Target) { static_cast<TBitBtn*>(Controls[Target])->Click(); },
-        [&](size_t Target) { FocusControl(*Controls[Target]); });
+    const TKeyAction Action = DialogKey(State(Controls), Key);
+    switch (Action.Kind) {
+    case TKeyAction::Pass:
+        return false;
+    case TKeyAction::Swallow:
+        break;
+    case TKeyAction::Click:
+        static_cast<TBitBtn*>(Controls[size_t(Action.Target)])->Click();
+        break;
+    case TKeyAction::Focus:
+        FocusControl(*Controls[size_t(Action.Target)]);
+        break;
+    }
+    return true;
 }
 
 bool TForm::ShowsDefaultFrame(const TBitBtn& Button) const

@@ -1,6 +1,42 @@
 #include "platform/Keys.h"
 
-char32_t TypedChar(const TKeyStroke& Key, char32_t Text)
+namespace {
+
+bool IsAsciiLetter(char32_t C)
+{
+    return (C >= U'A' && C <= U'Z') || (C >= U'a' && C <= U'z');
+}
+
+// Beyond Latin and its diacritics: Greek, Cyrillic and every later script.
+bool IsOfAnotherScript(char32_t C)
+{
+    const bool LatinExtended = (C >= 0x1E00 && C <= 0x1EFF) || (C >= 0x2C60 && C <= 0x2C7F) ||
+        (C >= 0xA720 && C <= 0xA7FF) || (C >= 0xAB30 && C <= 0xAB6F) ||
+        (C >= 0xFF21 && C <= 0xFF5A);
+    return C >= 0x0370 && !LatinExtended;
+}
+
+bool IsPlaceLetter(char Place)
+{
+    return Place >= 'A' && Place <= 'Z';
+}
+
+} // namespace
+
+char KeyLetter(const TKeyStroke& Key)
+{
+    if (Key.Code != TKeyCode::Other)
+        return 0;
+    if (IsAsciiLetter(Key.Char))
+        return char(Key.Char & ~0x20U);
+    if (Key.Char >= U'0' && Key.Char <= U'9')
+        return char(Key.Char);
+    if (IsOfAnotherScript(Key.Char) && IsPlaceLetter(Key.Place))
+        return Key.Place;
+    return 0;
+}
+
+char32_t TypedChar(const TKeyStroke& Key)
 {
     if (Key.Alt || Key.Meta)
         return 0;
@@ -11,14 +47,40 @@ char32_t TypedChar(const TKeyStroke& Key, char32_t Text)
         return 0x0D;
     case TKeyCode::Escape:
         return 0x1B;
+    case TKeyCode::Tab:
     case TKeyCode::Delete:
         return 0;
-    default:
+    case TKeyCode::Other:
         break;
     }
-    if (Key.Ctrl)
-        return Key.Code == TKeyCode::Letter ? char32_t(Key.Letter - 'A' + 1) : 0;
-    if (Text < 0x20 || Text == 0x7F)
+    if (Key.Ctrl) {
+        const char Letter = KeyLetter(Key);
+        return IsPlaceLetter(Letter) ? char32_t(Letter - 'A' + 1) : 0;
+    }
+    if (Key.Char < 0x20 || Key.Char == 0x7F)
         return 0;
-    return Text;
+    return Key.Char;
+}
+
+TFieldKey FieldKey(const TKeyStroke& Key)
+{
+    if (const char32_t Typed = TypedChar(Key))
+        return {TFieldKey::Type, Typed};
+    if (Key.Char >= 0x20 && Key.Char != 0x7F)
+        return {TFieldKey::Ignore, 0};
+    return {TFieldKey::Native, 0};
+}
+
+TFieldEdit FieldEdit(char32_t Kept)
+{
+    if (Kept == 0x08)
+        return TFieldEdit::DeleteBack;
+    if (Kept < 0x20 || Kept == 0x7F)
+        return TFieldEdit::Nothing;
+    return TFieldEdit::Insert;
+}
+
+bool EndsComposition(const TKeyStroke& Key)
+{
+    return Key.Code == TKeyCode::Return || Key.Alt || Key.Ctrl;
 }

@@ -10,7 +10,7 @@
 enum class TChange {
     // Place and size (TControl::BoundsRect), font (TControl::ShownFont) and everything else that
     // scales, as when the form is loaded or the screen's pixels per inch change.
-    Bounds,
+    Metrics,
     Caption,
     Enabled,
     Visible,

@@ -26,6 +26,25 @@ TScale DesignScale(
     return Scale;
 }
 
+int TouchPixelsPerInch(int DesignPixelsPerInch, int TextHeight, int DesignTextHeight,
+    int DesignWidth, int TargetHeight, int ScreenWidth)
+{
+    // The height guidelines for touch targets ask of a control, in CSS pixels.
+    constexpr int FingerPixels = 44;
+    constexpr int Densest = 16;
+    int Fitting = 1;
+    for (int PixelsPerInch = 1; PixelsPerInch <= Densest * DesignPixelsPerInch; ++PixelsPerInch) {
+        const TScale Scale =
+            DesignScale(PixelsPerInch, DesignPixelsPerInch, TextHeight, DesignTextHeight);
+        if (Scale.Apply(DesignWidth) > ScreenWidth)
+            break;
+        Fitting = PixelsPerInch;
+        if (Scale.Apply(TargetHeight) >= FingerPixels)
+            break;
+    }
+    return Fitting;
+}
+
 int TextHeight(double Ascent, double Descent)
 {
     return int(std::ceil(Ascent) + std::ceil(Descent));

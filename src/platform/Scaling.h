@@ -20,5 +20,12 @@ struct TScale {
 TScale DesignScale(
     int ScreenPixelsPerInch, int DesignPixelsPerInch, int TextHeight, int DesignTextHeight);
 
+// The pixels per inch at which a design made at DesignPixelsPerInch is laid out on a touch
+// screen ScreenWidth pixels wide: the fewest that make a target TargetHeight design pixels high
+// big enough for a finger, or, where the design (DesignWidth wide) would then not fit the width,
+// the most at which it fits. The text heights are DesignScale's.
+int TouchPixelsPerInch(int DesignPixelsPerInch, int TextHeight, int DesignTextHeight,
+    int DesignWidth, int TargetHeight, int ScreenWidth);
+
 // The platform's text height of a font: its ascent and its descent, each rounded up.
 int TextHeight(double Ascent, double Descent);

@@ -3,9 +3,29 @@
 #include <string>
 
 #include "platform/Controls.h"
-#include "platform/Keys.h"
+#include "platform/Dispatch.h"
+#include "platform/Text.h"
 
 class TEdit;
+
+// A typed or committed character on its way into an edit field: offered to the field's key
+// handler as its code-page byte, which the handler may change, or set to 0 to drop the key. A
+// character the code page lacks never reaches the handler or the field.
+struct TFilteredChar {
+    // The character to type, 0 when the key is dropped.
+    char32_t Char = 0;
+    // The handler raised an exception (the error report has shown it).
+    bool Failed = false;
+};
+template <class TKeyPress> TFilteredChar FilterTypedChar(char32_t Code, const TKeyPress& OnKeyPress)
+{
+    char Key = 0;
+    if (!CodePageByte(Code, Key))
+        return {};
+    if (!Dispatch([&] { OnKeyPress(Key); }))
+        return {0, true};
+    return {Key == 0 ? 0 : CodePageChar(Key), false};
+}
 
 // A static text; with AutoSize its height (and, without word wrap, its width) follows the text.
 class TLabel : public TControl {
@@ -56,6 +76,9 @@ public:
     void SetMaxLength(int MaxLength) { FMaxLength = MaxLength; }
     // 0 for no limit.
     int MaxLength() const { return FMaxLength; }
+    // A hint to the input method that the field takes digits: a touch screen's keyboard shows them.
+    void SetDigitsOnlyHint(bool DigitsOnly) { FDigitsOnlyHint = DigitsOnly; }
+    bool DigitsOnlyHint() const { return FDigitsOnlyHint; }
     bool CanFocus() const override { return true; }
 
     // Event from the back end: a character typed or committed by an input method, on its way in.
@@ -71,4 +94,5 @@ private:
     std::string FText;
     bool FReadOnly = false;
     int FMaxLength = 0;
+    bool FDigitsOnlyHint = false;
 };

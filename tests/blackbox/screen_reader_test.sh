@@ -45,16 +45,13 @@ count_said() { speech_since "$1" | grep -cF -- "$2" || true; }
 
 xs_start_x
 xs_start_wm
+a11y_own_user
 a11y_start_bus
-mkdir -p "$xs_dir/orca"
-SPEECHD_ADDRESS=unix_socket:/nonexistent SPEECHD_CMD=/bin/false \
-    /usr/bin/python3 "$A11Y_TOOLS/orca_logged.py" "$orca_log" --replace -e speech -d braille \
-    -u "$xs_dir/orca" >"$xs_dir/orca.log" 2>&1 &
-a11y_pids+=("$!")
+a11y_start_orca "$orca_log"
 xs_poll 20 said_since 1 "Screen reader on." || xs_die "Orca did not start"
 
 start=$(mark)
-xs_start_app "$app"
+xs_start_app "${a11y_as[@]}" "$app"
 main=$(xs_wait_window "$CAPTION") || xs_die "no window captioned '$CAPTION' within 10 s"
 xs_check "Orca announces the window as a frame" xs_poll 10 said_since "$start" "$CAPTION frame."
 xs_check "Orca reads the number field by its label" \

@@ -139,6 +139,7 @@ class PuppeteerSession {
   // A document the page itself loaded (by a link).
   async loaded() {}
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
+  setViewport(viewport) { return this.page.setViewport(viewport); }
 
   async press(which, modifiers = 0) {
     if (this.cdp) {
@@ -191,6 +192,7 @@ class PuppeteerSession {
 
   async click(selector) { await this.page.click(selector); }
   async clickAt(x, y) { await this.page.mouse.click(x, y); }
+  async tap(selector) { await this.page.tap(selector); }
   async focus(selector) { await this.page.focus(selector); }
 
   async screenshot(selector, file) {
@@ -375,6 +377,7 @@ class WebDriverSession {
       { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }] }]);
   }
   async focus(selector) { await this.evaluate((selector) => document.querySelector(selector).focus(), selector); }
+  tap() { throw new Unsupported('WebDriver emulates no touch screen'); }
 
   async screenshot(selector, file) {
     const where = selector ? `/element/${await this.element(selector)}/screenshot` : '/screenshot';

@@ -38,6 +38,9 @@ const NoComposition = 'its protocol has no input method composition (CDP\'s Inpu
 const NoFirefoxComposition = NoComposition.replace('web_keys', 'web_keys in Chromium and WebKit: Firefox here composes no dead key');
 const NoCompositions = { firefox: NoFirefoxComposition, webkit: NoComposition };
 const NoImeKeys = 'its protocol sends no key as the input method reports it (key "Process", keyCode 229)';
+const NoTouch = 'WebDriver emulates no touch screen';
+const NoFirefoxTouch = 'its protocol\'s touch emulation leaves the page a fine pointer (no "pointer: coarse", '
+  + 'no touch points)';
 const NoScale = 'WebDriver sets no pixel ratio, and MiniBrowser takes GTK\'s, which is whole (GDK_SCALE)';
 
 // --- what a user does ---
@@ -146,7 +149,8 @@ const cases = [
     await act(t);
     await expectState(t, expected);
     const announced = await t.evaluate(() => document.getElementById('announcement').textContent);
-    if (expected.auswertung) assert.equal(announced, expected.auswertung);
+    // The live region holds the verdict (with or without a no-break space), or nothing.
+    assert.equal(announced.replace(/\u00a0$/, ''), expected.auswertung);
   }]),
 
   ['out of range: the error box, then an empty field that takes the next number', async (t) => {
@@ -394,7 +398,7 @@ const cases = [
   }, { cannot: { firefox: 'Firefox lets window.close() close a tab its driver opened, so the page ends without its notice, '
     + 'as long as Schlie\u00dfen calls it' } }],
 
-  ['what a screen reader gets: roles, names, shortcuts, the alert dialog with OK focused', async (t) => {
+  ['what a screen reader gets: roles, names, shortcuts, the box an alert with OK focused and nothing beside it', async (t) => {
     const tree = await t.accessibilityTree(false);
     const flat = [];
     const walk = (node) => { flat.push(node); (node.children || []).forEach(walk); };
@@ -415,14 +419,38 @@ const cases = [
     await type(t, '200');
     await key(t, 'Enter');
     const boxTree = await t.accessibilityTree(true);
-    const dialog = [];
-    const walkDialog = (node) => { if (node.role === 'alertdialog') dialog.push(node); (node.children || []).forEach(walkDialog); };
-    walkDialog(boxTree);
-    assert.equal(dialog.length, 1);
-    assert.equal(dialog[0].name, 'Fehler');
-    assert.equal(dialog[0].modal, true);
-    assert.ok(JSON.stringify(dialog[0]).includes('"focused":true'), 'OK has the focus');
+    const alerts = [];
+    const walkBox = (node) => { if (node.role === 'alert') alerts.push(node); (node.children || []).forEach(walkBox); };
+    walkBox(boxTree);
+    assert.equal(alerts.length, 1);
+    assert.equal(alerts[0].name, 'Fehler');
+    assert.equal(alerts[0].description, RangeText.replace('\n', ' '));
+    assert.ok(JSON.stringify(alerts[0]).includes('"focused":true'), 'OK has the focus');
+    // Modal for the page: nothing beside the box is there for a screen reader.
+    assert.deepEqual(boxTree.children.map((node) => node.role), ['alert']);
   }, { cannot: { firefox: 'puppeteer reads the accessibility tree over CDP only', webkit: 'WebDriver reads no accessibility tree' } }],
+
+  ['a verdict equal to the last is announced as a new text; nothing is left to read after Erneut or a box', async (t) => {
+    const announced = () => t.evaluate(() => document.getElementById('announcement').textContent);
+    await type(t, '8');
+    await key(t, 'Enter');
+    const first = await announced();
+    await alt(t, 'E');
+    assert.equal(await announced(), '');
+    await type(t, '8');
+    await key(t, 'Enter');
+    const second = await announced();
+    assert.notEqual(second, first);
+    assert.deepEqual([first, second].map((text) => text.replace(/\u00a0$/, '')), [Even, Even]);
+    await alt(t, 'I');
+    assert.equal(await announced(), '');
+    const inert = await t.evaluate(() => [...document.body.children].filter((e) => !e.inert).map((e) => e.localName));
+    assert.deepEqual(inert, ['dialog']);
+    await key(t, 'Enter');
+    assert.equal(await announced(), '');
+    const live = await t.evaluate(() => [...document.body.children].filter((e) => e.inert).map((e) => e.localName));
+    assert.deepEqual(live, []);
+  }],
 
   // Loaded first with the script held back (a page loaded before would have it at hand): what
   // the page paints first.
@@ -476,6 +504,57 @@ const cases = [
       `the screenshot is ${width}x${height}`);
   }, { viewport: { ...DefaultViewport, deviceScaleFactor: scale }, cannot: Number.isInteger(scale) ? {} : { webkit: NoScale } }]),
 
+  // On a touch screen the core lays the form out as at higher pixels per inch: the fewest that
+  // make the 28 px buttons 44 high, or the most that fit the width.
+  ...[
+    [375, 667, 2, 149], [320, 568, 1, 127], [800, 600, 1, 150],
+  ].map(([width, height, ratio, pixelsPerInch]) => [`a ${width}x${height} touch screen: a digit keypad, the form at ${pixelsPerInch} pixels per inch, taps work, nothing overflows`, async (t) => {
+    const keypad = await t.evaluate(() => { const e = document.getElementById('EdtZahlwert'); return [e.inputMode, e.enterKeyHint]; });
+    assert.deepEqual(keypad, ['numeric', 'go']);
+    const scaled = (value) => Math.round(value * pixelsPerInch / 96);
+    const rects = await layout(t);
+    for (const [id, [x, y, w, h]] of Object.entries(Design)) {
+      const [px, py] = Parents[id] ? Design[Parents[id]] : [0, 0];
+      assert.deepEqual(rects[id].rect, [scaled(px) + scaled(x), scaled(py) + scaled(y), scaled(w), scaled(h)], id);
+    }
+    // The rendition for the picture's size in device pixels, as the core picks it.
+    const glyph = scaled(18) * ratio;
+    const rendition = [18, 23, 27, 32, 36].find((size) => size >= glyph) || 36;
+    const sources = await t.evaluate(() => [...document.querySelectorAll('button img')].map((i) => i.currentSrc));
+    for (const source of sources) assert.match(source, new RegExp(`-${rendition}\\.png$`));
+    await t.tap('#EdtZahlwert');
+    await insertText(t, '7');
+    await t.tap('#BitBtnAuswerten');
+    await settle(t);
+    await expectState(t, evaluated('7', Odd, { focus: 'Form1' }));
+    const overflow = () => t.evaluate((width) => [document.documentElement.scrollWidth > width &&
+      'the page scrolls sideways', ...[...document.querySelectorAll('#Form1, #Form1 *, dialog.box *')].flatMap((e) => {
+      const r = e.getBoundingClientRect();
+      return [(r.left < 0 || r.right > width) && `${e.id || e.className} outside the width`,
+        e.scrollWidth > e.clientWidth && `${e.id || e.className} cuts its text`];
+    })].filter(Boolean), width);
+    assert.deepEqual(await overflow(), []);
+    await t.tap('#BitBtnInformation');
+    await settle(t);
+    await expectBox(t, 'Informationen');
+    assert.deepEqual(await overflow(), []);
+    if (shots) await t.screenshot(null, path.join(shots, `${engine}-touch-${width}.png`));
+    await t.tap('dialog.box .ok');
+    await settle(t);
+    await expectState(t, { box: null });
+  }, { viewport: { width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true },
+    cannot: { firefox: `${NoFirefoxTouch}, and ${NoInsertion}, which a phone's keypad types by`, webkit: NoTouch } }]),
+
+  ['a phone turned: the form follows the width, with its text', async (t) => {
+    const buttonHeight = () => t.evaluate(() => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height);
+    await type(t, '12');
+    assert.equal(await buttonHeight(), 37);
+    await t.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await until(t, () => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height === 44);
+    await expectState(t, input('12', { focus: 'EdtZahlwert' }));
+  }, { viewport: { width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    cannot: { firefox: NoFirefoxTouch, webkit: NoTouch } }],
+
   ['every caption and text fits its control, as on the desktop, in each state the program shows', async (t) => {
     const unfit = () => t.evaluate(() => {
       const controls = [...document.querySelectorAll('#Form1 [id], #Form1 legend, #Form1 button > span, dialog.box .title, dialog.box .text, dialog.box .ok')];
@@ -511,6 +590,15 @@ async function center(t, id) {
     const r = document.getElementById(id).getBoundingClientRect();
     return [r.x + r.width / 2, r.y + r.height / 2];
   }, id);
+}
+
+// Until that holds on the page.
+async function until(t, condition) {
+  for (let wait = 0; wait < 100; ++wait) {
+    if (await t.evaluate(condition)) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('not so: ' + condition);
 }
 
 // After a click that loads the page again: the new document (the old one set window.before).

@@ -117,16 +117,15 @@ private slots:
         QVERIFY(!Form->First->ShowsDefaultFrame());
     }
 
-    // However the toolkit comes to move the focus on, the form's Tab decides where to: from a
-    // control that is no tab stop (any more) to the first, where the toolkit's chain would take
-    // the next widget.
-    void hidingTheFocusedControlMovesTheFocusAsTabDoes()
+    // Hidden, the focused control gives the focus to the form, as a disabled one does: the
+    // toolkit's chain never picks the next widget.
+    void hidingTheFocusedControlRestsTheFocusOnTheForm()
     {
         Press(Qt::Key_Tab);
         QCOMPARE(Form->ActiveControl(), Form->First);
         Form->First->SetVisible(false);
-        QCOMPARE(Form->ActiveControl(), Form->Edit);
-        QCOMPARE(QApplication::focusWidget(), Shown(Form->Edit));
+        QCOMPARE(Form->ActiveControl(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), WindowOf(*Form));
     }
 
     // The group box's widget would take its children with it; each goes once, by its control.

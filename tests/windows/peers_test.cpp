@@ -250,8 +250,7 @@ TEST_F(Peers, TheBoxIsOwnedByItsFormWhichWaitsForIt)
         SendMessageW(Box, WM_COMMAND, IDOK, 0);
     });
     TMessageBox Box = MessageBoxFor("Titel", "Zeile 1\rZeile 2", biInformation);
-    Box.Owner = Form.get();
-    RunMessageBox(Box);
+    RunMessageBox(Box, Form.get());
     EXPECT_TRUE(Owned);
     EXPECT_TRUE(Disabled);
     EXPECT_TRUE(StillThere);

@@ -43,7 +43,7 @@ public:
         if (Action != pressAction())
             QAccessibleWidget::doAction(Action);
         else if (widget()->isEnabled())
-            Button().Clicked();
+            Button().Click();
     }
 
     QStringList keyBindingsForAction(const QString& Action) const override

@@ -36,12 +36,9 @@ target_link_libraries(platform_gui
   PUBLIC Qt6::Widgets platform_core
   PRIVATE PkgConfig::XCB zarvel_warnings)
 
-# The window, its design and its pictures: the generated header builds the controls and binds
-# their events to the handlers.
-add_library(zarvel_window STATIC
-  uZarvel.cpp uZarvel.h ${design_header} ${PROJECT_SOURCE_DIR}/res/zarvel.qrc)
+# The window's pictures, compiled in.
+target_sources(zarvel_window PRIVATE ${PROJECT_SOURCE_DIR}/res/zarvel.qrc)
 set_target_properties(zarvel_window PROPERTIES AUTORCC ON AUTOUIC OFF AUTOMOC OFF)
-target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
 
 # The window icon at every drawn size as the window manager takes it, made from the renditions at
 # build time and stored uncompressed: no picture is decoded or unpacked for it at start.
@@ -67,7 +64,6 @@ qt_add_resources(zarvel_window icon_pixels PREFIX / BASE ${CMAKE_CURRENT_BINARY_
 foreach(target IN LISTS icon_pixels_targets)
   target_link_libraries(${target} PRIVATE zarvel_warnings)
 endforeach()
-target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
 
 qt_add_executable(pZarvel pZarvel.cpp)
 # Resources in a static library are registered by an object file that must be linked whole.

@@ -1,10 +1,10 @@
-#include <QApplication>
 #include <QDialog>
-#include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/Backend.h"
 #include "platform/Forms.h"
@@ -15,34 +15,37 @@
 
 namespace {
 
-constexpr int IconSize = 32;
-
-// Wide enough for the longest line, but never wider than the limit: longer lines wrap.
-int TextWidth(const QLabel& Label, const QStringList& Lines, const QRect& Screen)
+QRect Rect(const TRect& R)
 {
-    int Widest = 0;
-    for (const QString& Line : Lines)
-        Widest = std::max(Widest, Label.fontMetrics().horizontalAdvance(Line));
-    return std::min(Widest + 1, MessageTextWidthLimit(Screen.width()));
+    return {R.Left, R.Top, R.Width, R.Height};
 }
 
-QLabel* IconLabel(QStyle::StandardPixmap Icon, QWidget* Parent)
+QLabel* IconLabel(QStyle::StandardPixmap Icon, const TRect& Area, QWidget* Parent)
 {
     auto* Label = new QLabel(Parent);
-    Label->setPixmap(Parent->style()->standardIcon(Icon).pixmap(IconSize, IconSize));
-    Label->setFixedSize(IconSize, IconSize);
+    Label->setPixmap(Parent->style()->standardIcon(Icon).pixmap(Area.Width, Area.Height));
+    Label->setGeometry(Rect(Area));
     return Label;
 }
 
-QLabel* TextLabel(const QStringList& Lines, const QRect& Screen, QWidget* Parent)
+// The text as wide as its widest line (a pixel more, as a label wraps a line that only just
+// fits), but never wider than the box's limit: longer lines wrap.
+QLabel* TextLabel(const TMessageBox& Box, QWidget* Parent)
 {
+    QStringList Lines;
+    for (const std::string& Line : Box.Lines)
+        Lines.append(QString::fromStdString(Line));
     auto* Label = new QLabel(Parent);
     Label->setObjectName("Message");
     Label->setTextFormat(Qt::PlainText);
     Label->setText(Lines.join(u'\n'));
     Label->setWordWrap(true);
-    Label->setFixedWidth(TextWidth(*Label, Lines, Screen));
     Label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    int Widest = 0;
+    for (const QString& Line : Lines)
+        Widest = std::max(Widest, Label->fontMetrics().horizontalAdvance(Line) + 1);
+    const int Width = std::min(Widest, Box.TextWidthLimit);
+    Label->resize(Width, Label->heightForWidth(Width));
     return Label;
 }
 
@@ -50,43 +53,30 @@ QLabel* TextLabel(const QStringList& Lines, const QRect& Screen, QWidget* Parent
 
 void Backend::RunMessageBox(const TMessageBox& Box)
 {
-    const QRect Screen = QGuiApplication::primaryScreen()->geometry();
     const QStyle::StandardPixmap Icon =
         Box.Icon == biError ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
-    QStringList Lines;
-    for (const std::string& Line : Box.Lines)
-        Lines.append(QString::fromStdString(Line));
-    // Owned by the active window, so that the desktop keeps the box above it and out of the task
-    // list; it is still placed at the centre of the screen. Between a window manager's activations
-    // there may be no active window for a moment: the box's owner stands in.
-    QWidget* Owner = QApplication::activeWindow();
-    if (!Owner)
-        Owner = WidgetOf(Box.Owner);
-    QDialog Dialog(Owner,
+    // Owned by its form, so that the desktop keeps the box above it and out of the task list; it
+    // is still placed at the centre of the screen.
+    QDialog Dialog(WidgetOf(Box.Owner),
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
             Qt::WindowCloseButtonHint);
     Dialog.setWindowTitle(QString::fromStdString(Box.Title));
     Dialog.setWindowModality(Qt::ApplicationModal);
     Dialog.setProperty("MessageIcon", static_cast<int>(Icon));
 
-    auto* Layout = new QGridLayout(&Dialog);
-    Layout->setSizeConstraint(QLayout::SetFixedSize);
-    Layout->setContentsMargins(16, 16, 16, 12);
-    Layout->setHorizontalSpacing(16);
-    Layout->setVerticalSpacing(16);
-    Layout->addWidget(IconLabel(Icon, &Dialog), 0, 0, Qt::AlignTop);
-    Layout->addWidget(TextLabel(Lines, Screen, &Dialog), 0, 1, Qt::AlignVCenter);
-
-    auto* Ok = new QPushButton(QStringLiteral("OK"), &Dialog);
-    Ok->setMinimumWidth(75);
+    QLabel* Text = TextLabel(Box, &Dialog);
+    const TBoxLayout Layout = Box.Layout(Text->width(), Text->height());
+    Text->setGeometry(Rect(Layout.Text));
+    IconLabel(Icon, Layout.Icon, &Dialog);
+    auto* Ok = new QPushButton(QString::fromStdString(Box.Button), &Dialog);
+    Ok->setGeometry(Rect(Layout.Button));
     Ok->setDefault(true);
     QObject::connect(Ok, &QPushButton::clicked, &Dialog, &QDialog::accept);
-    Layout->addWidget(Ok, 1, 0, 1, 2, Qt::AlignHCenter);
+    Dialog.setFixedSize(Layout.Width, Layout.Height);
 
-    Dialog.adjustSize();
     HoldSizeOnWayland(Dialog);
     OfferIcons(Dialog);
-    MoveFrameToCentre(Dialog, Screen);
+    MoveFrameToCentre(Dialog, QGuiApplication::primaryScreen()->geometry());
     // Escape and the title bar's close button reject, which dismisses the box just as OK does.
     Dialog.exec();
 }

@@ -68,7 +68,7 @@ TButtonWidget::TButtonWidget(TBitBtn& Button)
 {
     setDefault(Button.Default());
     // Every activation, whether by mouse, Space or keyboard, goes through the button's click.
-    connect(this, &QAbstractButton::clicked, this, [this] { this->Button().Clicked(); });
+    connect(this, &QAbstractButton::clicked, this, [this] { this->Button().Click(); });
     ShowAll();
     // Decoded now rather than in the first paint, which the user waits for.
     if (Button.Picture())
@@ -125,16 +125,15 @@ void TButtonWidget::paintEvent(QPaintEvent*)
     const TButtonFace Face = Button().Face(Text.width(), Text.height(), isDown());
     if (Button().Picture())
         Painter.drawPixmap(Face.Glyph.Left, Face.Glyph.Top, Glyph(Face.Glyph.Width));
-    const QRect TextRect(
-        Face.Caption.Left, Face.Caption.Top, Face.Caption.Width, Face.Caption.Height);
-    if (isEnabled()) {
-        Painter.setPen(palette().color(QPalette::ButtonText));
-    } else {
+    const auto Rect = [](const TRect& R) { return QRect(R.Left, R.Top, R.Width, R.Height); };
+    if (Face.Engraved) {
         Painter.setPen(palette().color(QPalette::Light));
-        Painter.drawText(TextRect.translated(1, 1), Qt::TextShowMnemonic, Caption);
+        Painter.drawText(Rect(Face.CaptionHighlight), Qt::TextShowMnemonic, Caption);
         Painter.setPen(palette().color(QPalette::Dark));
+    } else {
+        Painter.setPen(palette().color(QPalette::ButtonText));
     }
-    Painter.drawText(TextRect, Qt::TextShowMnemonic, Caption);
+    Painter.drawText(Rect(Face.Caption), Qt::TextShowMnemonic, Caption);
 
     if (hasFocus()) {
         QStyleOptionFocusRect Focus;

@@ -17,6 +17,8 @@ TEditField::TEditField(TEdit& Edit)
 {
     if (Edit.MaxLength() > 0)
         setMaxLength(Edit.MaxLength());
+    if (Edit.DigitsOnlyHint())
+        setInputMethodHints(Qt::ImhDigitsOnly);
     LinkLabelsTo(Edit, *this);
     ShowAll();
 }
@@ -57,33 +59,34 @@ void TEditField::ShowChange(TChange What)
     setReadOnly(Edit().ReadOnly());
 }
 
+// Only a key without text reaches the native field as it is; every character goes through the
+// control's filter, and the field does with what is kept what the platform says.
 void TEditField::keyPressEvent(QKeyEvent* Event)
 {
-    const char32_t Typed = TypedChar(KeyStroke(*Event), KeyText(*Event));
-    if (Typed == 0) {
+    const TFieldKey Key = FieldKey(KeyStroke(*Event));
+    if (Key.Kind == TFieldKey::Native)
         QLineEdit::keyPressEvent(Event);
-        return;
-    }
-    const char32_t Kept = Edit().CharTyped(Typed).Char;
-    if (Kept == 0)
-        return;
-    if (Kept == Typed && (Kept != '\b' || Event->key() == Qt::Key_Backspace))
-        QLineEdit::keyPressEvent(Event);
-    else
-        Type(Kept);
+    else if (Key.Kind == TFieldKey::Type)
+        Type(Edit().CharTyped(Key.Char).Char);
 }
 
-// The field acts on the character it is given: a backspace deletes whatever gave it (Ctrl+H as
-// well), any other character is typed, replacing the selection and within MaxLength.
 void TEditField::Type(char32_t Char)
 {
-    if (Char == '\b') {
+    switch (FieldEdit(Char)) {
+    case TFieldEdit::DeleteBack: {
         QKeyEvent Backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
         QLineEdit::keyPressEvent(&Backspace);
-        return;
+        break;
     }
-    QKeyEvent Typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&Char, 1));
-    QLineEdit::keyPressEvent(&Typed);
+    case TFieldEdit::Insert: {
+        QKeyEvent Typed(
+            QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&Char, 1));
+        QLineEdit::keyPressEvent(&Typed);
+        break;
+    }
+    case TFieldEdit::Nothing:
+        break;
+    }
 }
 
 // Composed text never arrives as key presses. What an input method commits is typed here one

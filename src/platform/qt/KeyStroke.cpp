@@ -1,6 +1,7 @@
 #include "platform/qt/KeyStroke.h"
 
 #include <QKeyEvent>
+#include <array>
 
 namespace {
 
@@ -20,13 +21,38 @@ TKeyCode Code(int Key)
     case Qt::Key_Delete:
         return TKeyCode::Delete;
     default:
-        break;
+        return TKeyCode::Other;
     }
-    if (Key >= Qt::Key_A && Key <= Qt::Key_Z)
-        return TKeyCode::Letter;
-    if (Key >= Qt::Key_0 && Key <= Qt::Key_9)
-        return TKeyCode::Digit;
-    return TKeyCode::Other;
+}
+
+bool Printable(char32_t C)
+{
+    return C >= 0x20 && C != 0x7F;
+}
+
+// The key's character: its text, or, where a Ctrl chord made that a control code, the character
+// the toolkit names the key by (the upper case of a letter).
+char32_t KeyChar(const QKeyEvent& Event)
+{
+    const QList<uint> Text = Event.text().toUcs4();
+    if (!Text.isEmpty() && Printable(Text.front()))
+        return Text.front();
+    const int Key = Event.key();
+    return Key < Qt::Key_Escape && Printable(char32_t(Key)) ? char32_t(Key) : 0;
+}
+
+// X11 and Wayland report the key's place as its XKB key code, the Linux input code plus 8.
+char Place(quint32 ScanCode)
+{
+    static constexpr std::array<const char*, 4> Rows {
+        "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr std::array<quint32, 4> FirstCodes {10, 24, 38, 52};
+    for (size_t Row = 0; Row < Rows.size(); ++Row) {
+        const std::string_view Keys = Rows[Row];
+        if (ScanCode >= FirstCodes[Row] && ScanCode < FirstCodes[Row] + Keys.size())
+            return Keys[ScanCode - FirstCodes[Row]];
+    }
+    return 0;
 }
 
 } // namespace
@@ -37,18 +63,14 @@ TKeyStroke KeyStroke(const QKeyEvent& Event)
     const Qt::KeyboardModifiers Modifiers = Event.modifiers();
     TKeyStroke Stroke;
     Stroke.Code = Code(Key);
-    if (Stroke.Code == TKeyCode::Letter || Stroke.Code == TKeyCode::Digit)
-        Stroke.Letter = static_cast<char>(Key);
+    if (Stroke.Code == TKeyCode::Other) {
+        Stroke.Char = KeyChar(Event);
+        Stroke.Place = Place(Event.nativeScanCode());
+    }
     // The toolkit reports Shift+Tab as a key of its own.
     Stroke.Shift = (Modifiers & Qt::ShiftModifier) || Key == Qt::Key_Backtab;
     Stroke.Ctrl = Modifiers & Qt::ControlModifier;
     Stroke.Alt = Modifiers & Qt::AltModifier;
     Stroke.Meta = Modifiers & Qt::MetaModifier;
     return Stroke;
-}
-
-char32_t KeyText(const QKeyEvent& Event)
-{
-    const QList<uint> Text = Event.text().toUcs4();
-    return Text.isEmpty() ? 0 : Text.front();
 }

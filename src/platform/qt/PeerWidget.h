@@ -59,7 +59,7 @@ public:
     void Update(TChange What) override
     {
         switch (What) {
-        case TChange::Bounds:
+        case TChange::Metrics:
             SetBounds();
             break;
         case TChange::Enabled:
@@ -80,7 +80,7 @@ protected:
     // Everything the control holds, once the widget class is made.
     void ShowAll()
     {
-        for (const TChange What : {TChange::Bounds, TChange::Caption, TChange::Enabled,
+        for (const TChange What : {TChange::Metrics, TChange::Caption, TChange::Enabled,
                  TChange::ReadOnly, TChange::DefaultFrame})
             Update(What);
         if (!Control().Visible())

@@ -17,10 +17,6 @@ add_library(platform_gui STATIC
 target_include_directories(platform_gui PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
-add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
-target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
-
 # The page with the form already in it, and the form's geometry and fonts.
 add_custom_command(
   OUTPUT ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css
@@ -64,7 +60,7 @@ add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/desi
 # function pointer, so indirect calls cannot be ignored altogether). The entry points page.js calls
 # (EntryPoints.cpp) are named here, as nothing else in the program refers to them.
 set(web_link_options
-  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebTypedChar,_WebClick,_WebFocusChanged,_WebPictureLoaded
+  -sASYNCIFY -sENVIRONMENT=web -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_WebKeyDown,_WebEndsComposition,_WebTypedChar,_WebClick,_WebClickFocuses,_WebFocusChanged,_WebActivated,_WebPictureLoaded,_WebScreenChanged
   -sTOTAL_STACK=1MB -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sFILESYSTEM=0
   -sDYNAMIC_EXECUTION=0 -sINCOMING_MODULE_JS_API=[preRun] --pre-js ${web}/page.js)
 set(probe ${CMAKE_CURRENT_BINARY_DIR}/asyncify-probe)

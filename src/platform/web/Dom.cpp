@@ -46,12 +46,17 @@ EM_JS(void, JsSetValue, (int Node, const char* Value, int Length), {
 });
 EM_JS(void, JsFocus, (int Node), { Page.nodes[Node].focus(); });
 EM_JS(void, JsSelectAll, (int Node), { Page.nodes[Node].select(); });
+EM_JS(void, JsDeleteBack, (int Node), { Page.deleteBack(Page.nodes[Node]); });
+EM_JS(void, JsInsert, (int Node, const char* Text, int Length), {
+    Page.insert(Page.nodes[Node], Page.text(Text, Length));
+});
 EM_JS(int, JsFocused, (), { return Page.focused(); });
 EM_JS(void, JsListen, (int Node, int Events), { Page.listen(Page.nodes[Node], Events); });
 EM_JS(void, JsViewport, (int* Out), {
     HEAP32[Out >> 2] = document.documentElement.clientWidth;
     HEAP32[(Out >> 2) + 1] = document.documentElement.clientHeight;
 });
+EM_JS(int, JsIsTouchScreen, (), { return matchMedia('(pointer: coarse)').matches; });
 EM_JS(void, JsMeasureText, (const char* Family, int Height, int Bold, int Italic, const char* Text,
     int Length, int WrapWidth, double* Out), {
     Page.measureText(UTF8ToString(Family), Height, Bold, Italic, Page.text(Text, Length), WrapWidth,
@@ -65,6 +70,7 @@ EM_JS(void, JsSetPixels, (int Canvas, const std::uint32_t* Pixels, int Width, in
 });
 EM_JS(char*, JsScriptPath, (int* Length), { return Page.string(Page.scriptPath, Length); });
 EM_JS(void, JsShowEnded, (), { Page.showEnded(); });
+EM_JS(void, JsAnnounce, (const char* Text, int Length), { Page.announce(Page.text(Text, Length)); });
 // clang-format on
 
 namespace Dom {
@@ -154,6 +160,16 @@ void SelectAll(TNode Node)
     JsSelectAll(Node);
 }
 
+void DeleteBack(TNode Node)
+{
+    JsDeleteBack(Node);
+}
+
+void Insert(TNode Node, const std::string& Text)
+{
+    JsInsert(Node, Text.data(), int(Text.size()));
+}
+
 TNode Focused()
 {
     return JsFocused();
@@ -169,6 +185,11 @@ TRect Viewport()
     int Out[2] = {0, 0};
     JsViewport(Out);
     return {0, 0, Out[0], Out[1]};
+}
+
+bool IsTouchScreen()
+{
+    return JsIsTouchScreen() != 0;
 }
 
 Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth)
@@ -205,6 +226,11 @@ std::string ScriptPath()
 void ShowEnded()
 {
     JsShowEnded();
+}
+
+void Announce(const std::string& Text)
+{
+    JsAnnounce(Text.data(), int(Text.size()));
 }
 
 } // namespace Dom

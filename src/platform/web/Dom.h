@@ -39,6 +39,11 @@ void SetValue(TNode Node, const std::string& Value);
 void Focus(TNode Node);
 // Selects an edit field's whole text.
 void SelectAll(TNode Node);
+// An edit field's own editing, as its Backspace and typing do: the selection or else the character
+// before the caret deleted; text put in place of the selection, within the maximum length. Neither
+// changes a read-only field.
+void DeleteBack(TNode Node);
+void Insert(TNode Node, const std::string& Text);
 // The element that has the focus, None when it is none of the program's.
 TNode Focused();
 
@@ -48,6 +53,8 @@ void Listen(TNode Node, TEvents Events);
 
 // The page's visible area in CSS pixels.
 TRect Viewport();
+// Whether the page is used with a finger rather than a mouse.
+bool IsTouchScreen();
 
 // A text as the page lays out a label's in the font (at its shown height), on one line or wrapped
 // at WrapWidth when that is not 0: its extent, rounded up to whole pixels, and the font's ascent
@@ -63,6 +70,10 @@ void SetPixels(TNode Canvas, const TGlyphPixels& Picture);
 
 // The script's own address, as the page loaded it.
 std::string ScriptPath();
+
+// Has a screen reader read the text out, also when it is the text read last; an empty text takes
+// the last one back, so that nothing stale is left to be read.
+void Announce(const std::string& Text);
 
 // The program has ended: the page says so and passes nothing to it any more.
 void ShowEnded();

@@ -65,7 +65,7 @@ public:
     // Shows every value of the control, once the element has been set up.
     void ShowAll()
     {
-        for (TChange What : {TChange::Bounds, TChange::Caption, TChange::Enabled, TChange::Visible,
+        for (TChange What : {TChange::Metrics, TChange::Caption, TChange::Enabled, TChange::Visible,
                  TChange::ReadOnly, TChange::DefaultFrame})
             Update(What);
     }
@@ -73,7 +73,7 @@ public:
     void Update(TChange What) override
     {
         switch (What) {
-        case TChange::Bounds:
+        case TChange::Metrics:
             ShowBounds();
             break;
         case TChange::Caption:
@@ -211,15 +211,27 @@ public:
         Dom::SetAttribute(Node(), "spellcheck", "false");
         if (Edit.MaxLength() > 0)
             Dom::SetAttribute(Node(), "maxlength", std::to_string(Edit.MaxLength()));
+        if (Edit.DigitsOnlyHint())
+            Dom::SetAttribute(Node(), "inputmode", "numeric");
+        // Enter clicks the form's default button.
+        Dom::SetAttribute(Node(), "enterkeyhint", "go");
         Dom::Listen(Node(), Dom::TEvents::Edit);
     }
 
     std::string Text() const override { return Dom::Value(Node()); }
-    void SetText(const std::string& Text) override { Dom::SetValue(Node(), Text); }
+    void SetText(const std::string& Text) override
+    {
+        Dom::SetValue(Node(), Text);
+        // What was announced of the old text is no news any more.
+        if (FAnnounced)
+            Dom::Announce("");
+        FAnnounced = false;
+    }
     void SelectAll() override { Dom::SelectAll(Node()); }
     void Announce(const std::string& Text) override
     {
-        Dom::SetText(Dom::ById("announcement"), Text);
+        Dom::Announce(Text);
+        FAnnounced = true;
     }
 
 protected:
@@ -229,6 +241,9 @@ protected:
         if (What == TChange::ReadOnly)
             Dom::SetFlag(Node(), "readOnly", FControl.ReadOnly());
     }
+
+private:
+    bool FAnnounced = false;
 };
 
 // The button's face is the page's: picture and caption centred as a pair by the stylesheet, at

@@ -1,6 +1,7 @@
 #include "platform/Buttons.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/Text.h"
 #include "platform/web/Dom.h"
 #include "platform/web/Elements.h"
 
@@ -18,38 +19,73 @@ template <class TControlClass> TControlClass* ControlOf(Dom::TNode Node)
 
 enum TModifier { ShiftKey = 1, CtrlKey = 2, AltKey = 4, MetaKey = 8 };
 
+// A key as page.js reports it: its name's code, its character, its place and the modifiers.
+TKeyStroke StrokeOf(int Code, int Char, int Place, int Modifiers)
+{
+    TKeyStroke Key;
+    Key.Code = static_cast<TKeyCode>(Code);
+    Key.Char = char32_t(Char);
+    Key.Place = static_cast<char>(Place);
+    Key.Shift = Modifiers & ShiftKey;
+    Key.Ctrl = Modifiers & CtrlKey;
+    Key.Alt = Modifiers & AltKey;
+    Key.Meta = Modifiers & MetaKey;
+    return Key;
+}
+
+// What a kept character does to the field, carried out on the page's element.
+void EditField(Dom::TNode Field, char32_t Kept)
+{
+    switch (FieldEdit(Kept)) {
+    case TFieldEdit::DeleteBack:
+        Dom::DeleteBack(Field);
+        break;
+    case TFieldEdit::Insert:
+        Dom::Insert(Field, EncodeUtf8(Kept));
+        break;
+    case TFieldEdit::Nothing:
+        break;
+    }
+}
+
+// A key the form let pass, in the focused edit field; true when the browser must not act on it. A
+// printable character is left to the browser, which types it through the field's filter on its
+// way in (WebTypedChar); a key that carries no text is the browser's field's own.
+bool FieldKeyDown(const TKeyStroke& Key)
+{
+    auto* Edit = ControlOf<TEdit>(Dom::Focused());
+    if (!Edit)
+        return false;
+    const TFieldKey Field = FieldKey(Key);
+    if (Field.Kind != TFieldKey::Type)
+        return Field.Kind == TFieldKey::Ignore;
+    if (FieldEdit(Field.Char) == TFieldEdit::Insert)
+        return false;
+    if (const TFilteredChar Kept = Edit->CharTyped(Field.Char); !Kept.Failed)
+        EditField(NodeOf(*Edit), Kept.Char);
+    return true;
+}
+
 } // namespace
 
 extern "C" {
 
 // A key pressed on the page; true when the program took it and the browser must not act on it.
-int WebKeyDown(int Code, int Letter, int Text, int Modifiers)
+int WebKeyDown(int Code, int Char, int Place, int Modifiers)
 {
     TForm* Form = Application->MainForm();
     if (!Form)
         return 0;
-    TKeyStroke Key;
-    Key.Code = static_cast<TKeyCode>(Code);
-    Key.Letter = static_cast<char>(Letter);
-    Key.Shift = Modifiers & ShiftKey;
-    Key.Ctrl = Modifiers & CtrlKey;
-    Key.Alt = Modifiers & AltKey;
-    Key.Meta = Modifiers & MetaKey;
+    const TKeyStroke Key = StrokeOf(Code, Char, Place, Modifiers);
     bool Taken = false;
-    Dispatch([&] {
-        if (Form->KeyDown(Key)) {
-            Taken = true;
-            return;
-        }
-        // Characters with a code below the printable ones are typed by their keys alone; the
-        // others reach the field as text (WebTypedChar).
-        auto* Edit = ControlOf<TEdit>(Dom::Focused());
-        const char32_t Typed = TypedChar(Key, char32_t(Text));
-        if (!Edit || Typed == 0 || (Typed >= 0x20 && Typed != 0x7F))
-            return;
-        Taken = Edit->CharTyped(Typed).Char != Typed;
-    });
+    Dispatch([&] { Taken = Form->KeyDown(Key) || FieldKeyDown(Key); });
     return Taken;
+}
+
+// Whether a key pressed while a dead key is pending ends it, to be acted on once it has ended.
+int WebEndsComposition(int Code, int Char, int Place, int Modifiers)
+{
+    return EndsComposition(StrokeOf(Code, Char, Place, Modifiers));
 }
 
 // A character on its way into an edit field: what to type instead, 0 for nothing.
@@ -63,11 +99,19 @@ int WebTypedChar(int Node, int Code)
     return int(Result);
 }
 
+// Whether a press of the mouse on the node's control gives it the focus; on anything else (a
+// label, a panel, a group box, the form, the page beside it) the page keeps the focus where it was.
+int WebClickFocuses(int Node)
+{
+    const auto* Control = Node == Dom::None ? nullptr : ControlOf<TControl>(Node);
+    return Control && Control->ClickFocuses();
+}
+
 void WebClick(int Node)
 {
     Dispatch([&] {
         if (auto* Button = ControlOf<TBitBtn>(Node))
-            Button->Clicked();
+            Button->Click();
     });
 }
 
@@ -77,6 +121,24 @@ void WebFocusChanged()
     Dispatch([] {
         if (TForm* Form = Application->MainForm())
             Form->FocusChanged(ControlOf<TControl>(Dom::Focused()));
+    });
+}
+
+// The page's window was activated again: the focus goes where the form says.
+void WebActivated()
+{
+    Dispatch([] {
+        if (TForm* Form = Application->MainForm())
+            Form->Activated();
+    });
+}
+
+// The page's width changed (a phone turned): on a touch screen the form's scale follows it.
+void WebScreenChanged()
+{
+    Dispatch([] {
+        if (TForm* Form = Application->MainForm())
+            Form->ScreenChanged();
     });
 }
 

@@ -1,7 +1,9 @@
 #include <emscripten.h>
 #include <string>
 
+#include "platform/Application.h"
 #include "platform/Backend.h"
+#include "platform/Forms.h"
 #include "platform/MessageBox.h"
 #include "platform/web/Dom.h"
 
@@ -49,9 +51,14 @@ std::string ExecutablePath()
     return Dom::ScriptPath();
 }
 
+// On a touch screen the form is shown as on a denser screen, so that a finger can hit its buttons.
 TScreen Screen()
 {
-    return {CssPixelsPerInch, Dom::Viewport()};
+    const TRect Viewport = Dom::Viewport();
+    const TForm* Form = Application->MainForm();
+    if (Form && Dom::IsTouchScreen())
+        return {Form->TouchPixelsPerInch(Viewport.Width), Viewport};
+    return {CssPixelsPerInch, Viewport};
 }
 
 TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth)
@@ -65,7 +72,7 @@ void RunMessageBox(const TMessageBox& Box)
     for (size_t I = 0; I < Box.Lines.size(); ++I)
         Text += (I ? "\n" : "") + Box.Lines[I];
     JsShowBox(Box.Title.data(), int(Box.Title.size()), Text.data(), int(Text.size()),
-        Box.Icon == biError, MessageTextWidthLimit(Screen().WorkArea.Width));
+        Box.Icon == biError, Box.TextWidthLimit);
 }
 
 } // namespace Backend

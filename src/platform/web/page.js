@@ -3,6 +3,8 @@
 // Nothing here decides what a key or a character does: the program's rules do.
 var Page = {
   nodes: [null],
+  // The elements of the program's controls and form, as against the parts within them.
+  controls: new WeakSet(),
   // The address of the module's script, as the page loaded it (only known while it runs).
   scriptPath: typeof document != 'undefined' && document.currentScript
     ? decodeURIComponent(new URL(document.currentScript.src).pathname) : '',
@@ -11,8 +13,8 @@ var Page = {
   boxes: 0,
   // Value and selection of the field before a composition changed it.
   composing: null,
-  // An Enter pressed while a dead key was pending, to act on once the composition ends.
-  pendingEnter: false,
+  // A key pressed while a dead key was pending that ends it, to act on once the composition ends.
+  pendingKey: null,
   // The code of the last key the browser gave its input method, which may be "Unidentified";
   // null after a key the page saw as it is.
   imeKey: null,
@@ -36,6 +38,7 @@ var Page = {
       if (id) element.id = id;
       this.nodes[parent].appendChild(element);
     }
+    this.controls.add(element);
     return this.handle(element);
   },
 
@@ -167,37 +170,32 @@ var Page = {
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
+      window.addEventListener('focus', () => this.call('WebActivated'));
+      // A touch screen's form is scaled to its width (Page.cpp), which turning the phone changes.
+      var width = document.documentElement.clientWidth;
+      window.addEventListener('resize', () => {
+        var now = document.documentElement.clientWidth;
+        if (now == width || !this.open() || !matchMedia('(pointer: coarse)').matches) return;
+        width = now;
+        this.call('WebScreenChanged');
+      });
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
       element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
       element.addEventListener('submit', (event) => event.preventDefault());
     }
   },
 
-  // A key as the program's rules see it: code, letter, text and modifiers.
+  // A key as the program's rules see it: its name's code, its character, its place on the
+  // keyboard and the modifiers. A key an input method takes ("Process") or the browser cannot
+  // name (WebKitGTK's Shift+Tab, "Unidentified") is known by its place.
   stroke(event) {
-    var named = { Tab: 3, Enter: 4, Escape: 5, Backspace: 6, Delete: 7 };
+    var named = { Tab: 1, Enter: 2, NumpadEnter: 2, Escape: 3, Backspace: 4, Delete: 5 };
     var code = named[this.keyName(event)] || 0;
-    var letter = '';
-    if (!code) {
-      if (/^[a-z]$/i.test(event.key)) letter = event.key.toUpperCase();
-      else if (/^Key[A-Z]$/.test(event.code)) letter = event.code[3];
-      if (letter) code = 1;
-    }
-    if (!code) {
-      if (/^[0-9]$/.test(event.key)) letter = event.key;
-      else if (/^Digit[0-9]$/.test(event.code)) letter = event.code[5];
-      if (letter) code = 2;
-    }
-    var text = Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
+    var character = !code && Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
+    var place = /^(Key|Digit)[A-Z0-9]$/.exec(event.code) ? event.code.charCodeAt(event.code.length - 1) : 0;
     var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
       (event.metaKey ? 8 : 0);
-    return [code, letter ? letter.charCodeAt(0) : 0, text, modifiers];
-  },
-
-  // A key the browser could not name is known by its place: WebKitGTK reports Shift+Tab as an
-  // "Unidentified" key on the Tab key.
-  keyName(event) {
-    return event.key == 'Unidentified' ? event.code : event.key;
+    return [code, character, place, modifiers];
   },
 
   keyDown(event) {
@@ -211,15 +209,14 @@ var Page = {
       }
       return;
     }
-    // During a pending dead key the browser reports keys as "Process"; Enter is acted on once
-    // the composition has ended.
+    // During a pending dead key the browser reports keys as "Process"; a key that ends it (the
+    // program says which) is acted on once the composition has ended.
     if (event.isComposing || event.key == 'Process' || event.keyCode == 229) {
       this.imeKey = event.code;
-      if (this.isEnter(event.code)) {
-        this.pendingEnter = true;
+      if (this.endsComposition(event)) {
         // A dead key that started no composition leaves none to end (Chromium, now and then).
         setTimeout(() => {
-          if (!this.composing) this.actOnPendingEnter();
+          if (!this.composing) this.actOnPendingKey();
         });
       }
       return;
@@ -236,24 +233,34 @@ var Page = {
     }
   },
 
-  isEnter(name) {
-    return name == 'Enter' || name == 'NumpadEnter';
+  keyName(event) {
+    return event.key == 'Process' || event.key == 'Unidentified' ? event.code : event.key;
   },
 
-  // The release of a key the input method took: an Enter the browser could not name until its
-  // release (WebKitGTK), or one that no composition's end followed.
+  // Whether the key ends a pending dead key, as the program says; it is then acted on once the
+  // composition has ended.
+  endsComposition(event) {
+    var key = this.stroke(event);
+    if (!this.call.apply(this, ['WebEndsComposition'].concat(key))) return false;
+    this.pendingKey = key;
+    return true;
+  },
+
+  // The release of a key the input method took: one the browser could not name until its release
+  // (WebKitGTK's Enter), or one that no composition's end followed.
   keyUp(event) {
     if (this.imeKey === null) return;
     var unnamed = this.imeKey == 'Unidentified' || this.imeKey == '';
     this.imeKey = null;
-    if (unnamed && (this.isEnter(event.key) || this.isEnter(event.code))) this.pendingEnter = true;
-    if (!this.composing) this.actOnPendingEnter();
+    if (unnamed) this.endsComposition(event);
+    if (!this.composing) this.actOnPendingKey();
   },
 
-  actOnPendingEnter() {
-    if (!this.pendingEnter) return;
-    this.pendingEnter = false;
-    this.call('WebKeyDown', 4, 0, 13, 0);
+  actOnPendingKey() {
+    if (!this.pendingKey) return;
+    var key = this.pendingKey;
+    this.pendingKey = null;
+    this.call.apply(this, ['WebKeyDown'].concat(key));
   },
 
   // The field as it was before a composition changed it: WebKitGTK deletes the selection before
@@ -279,6 +286,7 @@ var Page = {
 
   // Puts text in place of the selection, as far as the field's maximum length allows.
   insert(element, text) {
+    if (element.readOnly) return;
     var start = element.selectionStart;
     var end = element.selectionEnd;
     var characters = Array.from(text);
@@ -291,6 +299,29 @@ var Page = {
     element.setRangeText(characters.join(''), start, end, 'end');
     element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText' }));
     this.inserting = false;
+  },
+
+  // Deletes the selection, or else the character before the caret, as Backspace does.
+  deleteBack(element) {
+    var start = element.selectionStart;
+    var end = element.selectionEnd;
+    if (element.readOnly || !end) return;
+    if (start == end) start -= Array.from(element.value.slice(0, end)).pop().length;
+    element.setRangeText('', start, end, 'end');
+    element.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'deleteContentBackward' }));
+  },
+
+  // The control (or form) an element lies in; 0 for none.
+  controlOf(element) {
+    while (element && !this.controls.has(element)) element = element.parentElement;
+    return this.handle(element);
+  },
+
+  // A press of the mouse gives the focus only to a control the program says a click focuses; on
+  // anything else (a label, a panel, a group box, the form, the page beside it) the browser's own
+  // response is cancelled: its focus move, and a label's passing the click on to its field.
+  pointed(event) {
+    if (this.call('WebClickFocuses', this.controlOf(event.target)) === 0) event.preventDefault();
   },
 
   beforeInput(event, node) {
@@ -321,12 +352,26 @@ var Page = {
       element.setSelectionRange(before.start, before.end);
       if (kept) this.insert(element, kept);
     }
-    this.actOnPendingEnter();
+    this.actOnPendingKey();
+  },
+
+  // Whether the live region's last text ended in a no-break space. A screen reader may drop a
+  // text equal to the one it read last; one that differs in what nobody sees is read again.
+  marked: false,
+
+  announce(text) {
+    var region = document.getElementById('announcement');
+    if (!region) return;
+    if (text) this.marked = !this.marked;
+    region.textContent = text && this.marked ? text + '\u00a0' : text;
   },
 
   boxId: 0,
 
-  // A modal box with its title bar, icon, text and OK; resolves once it is dismissed.
+  // A modal box with its title bar, icon, text and OK; resolves once it is dismissed. It is modal
+  // by the rest of the page being inert, not by showModal(): a screen reader takes a modal
+  // <dialog> for a window of its own, and after it is gone may stay in the mode where typed
+  // characters are its own commands. As an alert it is read with its text as it opens.
   showBox(title, text, error, widthLimit) {
     this.boxes++;
     var previous = document.activeElement;
@@ -337,8 +382,10 @@ var Page = {
       if (parent) parent.append(element);
       return element;
     };
+    // What was announced before is not to be read again once the box is gone.
+    this.announce('');
     var box = make('dialog', 'box');
-    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('role', 'alert');
     box.setAttribute('aria-modal', 'true');
     box.setAttribute('aria-labelledby', id + '-title');
     box.setAttribute('aria-describedby', id + '-text');
@@ -363,27 +410,29 @@ var Page = {
     var ok = make('button', 'ok', buttons);
     ok.type = 'button';
     ok.textContent = 'OK';
+    var inerted = Array.from(document.body.children).filter((element) => !element.inert);
+    inerted.forEach((element) => { element.inert = true; });
     document.body.append(box);
-    box.showModal();
+    box.show();
     ok.focus();
+    // A click beside the box, as on its owner, leaves the focus on OK.
+    var keepFocus = (event) => {
+      if (!box.contains(event.target) || !event.target.closest('button, .text'))
+        event.preventDefault();
+    };
+    document.addEventListener('mousedown', keepFocus, true);
     return new Promise((resolve) => {
       var dismiss = () => {
+        document.removeEventListener('mousedown', keepFocus, true);
         box.close();
         box.remove();
+        inerted.forEach((element) => { element.inert = false; });
         this.boxes--;
         if (previous && previous.isConnected && !previous.disabled) previous.focus();
         resolve();
       };
-      // A click beside the box, as on its owner, leaves the focus on OK.
-      box.addEventListener('mousedown', (event) => {
-        if (!event.target.closest('button, .text')) event.preventDefault();
-      });
       ok.addEventListener('click', dismiss);
       close.addEventListener('click', dismiss);
-      box.addEventListener('cancel', (event) => {
-        event.preventDefault();
-        dismiss();
-      });
       box.addEventListener('keydown', (event) => {
         if (event.key == 'Enter' || event.key == 'Escape') {
           event.preventDefault();
@@ -410,6 +459,9 @@ var Page = {
 if (typeof document != 'undefined') {
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
   document.addEventListener('keyup', (event) => Page.keyUp(event), true);
+  // A press on a disabled control reaches the page as a pointerdown alone.
+  ['pointerdown', 'mousedown', 'click'].forEach((type) =>
+    document.addEventListener(type, (event) => Page.pointed(event), true));
 }
 
 // The program starts once the page has painted the form it already holds: started earlier, as

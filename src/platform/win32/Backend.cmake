@@ -16,11 +16,6 @@ add_library(platform_gui STATIC
 )
 target_link_libraries(platform_gui PUBLIC platform_core PRIVATE zarvel_warnings)
 
-# The window and its design: the generated header builds the controls and binds their events.
-add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
-target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
-
 # A 64-bit GUI program, linked statically, with address space layout randomisation (high
 # entropy) and data execution prevention.
 add_executable(pZarvel WIN32 pZarvel.cpp platform/win32/WinMain.c ${PROJECT_SOURCE_DIR}/res/zarvel.rc)

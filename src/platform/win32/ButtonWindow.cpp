@@ -95,7 +95,7 @@ public:
         : TControlPeer(Button)
         , FButton(Button)
     {
-        Create(L"BUTTON", BS_OWNERDRAW | WS_TABSTOP, 0);
+        Create(L"BUTTON", BS_OWNERDRAW, 0);
     }
     ~TButtonWindow() override { DestroyGlyphs(); }
 
@@ -137,7 +137,7 @@ bool TButtonWindow::Notify(const TMessage& Message, LRESULT& Result)
 {
     if (Message.Msg == WM_COMMAND) {
         if (HIWORD(Message.WParam) == BN_CLICKED)
-            FButton.Clicked();
+            FButton.Click();
         Result = 0;
         return true;
     }
@@ -201,14 +201,13 @@ void TButtonWindow::Draw(const DRAWITEMSTRUCT& Item)
     }
     RECT TextBounds = RectOf(Face.Caption);
     SetBkMode(DC, TRANSPARENT);
-    if (Enabled) {
-        SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
-    } else {
-        RECT Light = TextBounds;
-        OffsetRect(&Light, 1, 1);
+    if (Face.Engraved) {
+        RECT Light = RectOf(Face.CaptionHighlight);
         SetTextColor(DC, GetSysColor(COLOR_BTNHIGHLIGHT));
         DrawTextW(DC, Text.c_str(), int(Text.size()), &Light, DT_SINGLELINE);
         SetTextColor(DC, GetSysColor(COLOR_BTNSHADOW));
+    } else {
+        SetTextColor(DC, GetSysColor(COLOR_BTNTEXT));
     }
     DrawTextW(DC, Text.c_str(), int(Text.size()), &TextBounds, DT_SINGLELINE);
     SelectObject(DC, Previous);

@@ -145,8 +145,8 @@ TEditWindow::TEditWindow(TEdit& Edit)
     : TControlPeer(Edit)
     , FEdit(Edit)
 {
-    Create(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT | (Edit.ReadOnly() ? ES_READONLY : 0U),
-        WS_EX_CLIENTEDGE);
+    Create(
+        L"EDIT", ES_AUTOHSCROLL | ES_LEFT | (Edit.ReadOnly() ? ES_READONLY : 0U), WS_EX_CLIENTEDGE);
     if (Edit.MaxLength() > 0)
         SendMessageW(Handle(), EM_SETLIMITTEXT, WPARAM(Edit.MaxLength()), 0);
 }

@@ -1,6 +1,8 @@
 #include "platform/win32/FormWindow.h"
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 #include "platform/Backend.h"
 #include "platform/Dispatch.h"
@@ -47,15 +49,33 @@ SIZE FrameSize(const TForm& Form, DWORD Style)
     return {Frame.right - Frame.left, Frame.bottom - Frame.top};
 }
 
+// The key's place from its scan code (set 1), as a US layout labels it.
+char Place(LPARAM Flags)
+{
+    static constexpr std::array<const char*, 4> Rows {
+        "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr std::array<unsigned, 4> FirstCodes {0x02, 0x10, 0x1E, 0x2C};
+    const unsigned ScanCode = (unsigned(Flags) >> 16) & 0xFF;
+    for (size_t Row = 0; Row < Rows.size(); ++Row) {
+        const std::string_view Keys = Rows[Row];
+        if (ScanCode >= FirstCodes[Row] && ScanCode < FirstCodes[Row] + Keys.size())
+            return Keys[ScanCode - FirstCodes[Row]];
+    }
+    return 0;
+}
+
+// The character the layout gives the key without modifiers; none for a dead key.
+char32_t KeyChar(WPARAM Key)
+{
+    const UINT Char = MapVirtualKeyW(UINT(Key), MAPVK_VK_TO_CHAR);
+    return (Char & 0x80000000U) ? 0 : char32_t(Char);
+}
+
 TKeyStroke KeyStroke(const MSG& Msg)
 {
     const auto Key = Msg.wParam;
     TKeyStroke Stroke;
-    if (Key >= 'A' && Key <= 'Z')
-        Stroke.Code = TKeyCode::Letter;
-    else if (Key >= '0' && Key <= '9')
-        Stroke.Code = TKeyCode::Digit;
-    else if (Key == VK_TAB)
+    if (Key == VK_TAB)
         Stroke.Code = TKeyCode::Tab;
     else if (Key == VK_RETURN)
         Stroke.Code = TKeyCode::Return;
@@ -65,8 +85,10 @@ TKeyStroke KeyStroke(const MSG& Msg)
         Stroke.Code = TKeyCode::Backspace;
     else if (Key == VK_DELETE)
         Stroke.Code = TKeyCode::Delete;
-    if (Stroke.Code == TKeyCode::Letter || Stroke.Code == TKeyCode::Digit)
-        Stroke.Letter = static_cast<char>(Key);
+    if (Stroke.Code == TKeyCode::Other) {
+        Stroke.Char = KeyChar(Key);
+        Stroke.Place = Place(Msg.lParam);
+    }
     Stroke.Shift = GetKeyState(VK_SHIFT) < 0;
     Stroke.Ctrl = GetKeyState(VK_CONTROL) < 0;
     Stroke.Alt = Msg.message == WM_SYSKEYDOWN && GetKeyState(VK_MENU) < 0;
@@ -97,7 +119,7 @@ void TFormWindow::Update(TChange What)
         return;
     if (What == TChange::Caption) {
         SetWindowTextW(Handle(), Utf16(FForm.Caption()).c_str());
-    } else if (What == TChange::Bounds) {
+    } else if (What == TChange::Metrics) {
         const SIZE Size = FrameSize(FForm, DWORD(GetWindowLongPtrW(Handle(), GWL_STYLE)));
         SetWindowPos(
             Handle(), nullptr, 0, 0, Size.cx, Size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

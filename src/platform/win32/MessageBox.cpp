@@ -1,97 +1,82 @@
-#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/Backend.h"
 #include "platform/Dispatch.h"
 #include "platform/Forms.h"
+#include "platform/Frames.h"
 #include "platform/MessageBox.h"
 #include "platform/win32/Window.h"
 
 namespace {
 
-constexpr int IconSize = 32;
-constexpr int Margin = 16;
-constexpr int BottomMargin = 12;
-constexpr int Spacing = 16;
-constexpr int ButtonWidth = 75;
-constexpr int ButtonHeight = 23;
 // The identifiers Windows' own message box gives its icon and its text.
 constexpr int IconId = 20;
 constexpr int TextId = 0xFFFF;
 
 struct TBox {
+    const TMessageBox& Box;
     std::wstring Text;
-    TBoxIcon Icon;
     HFONT Font = nullptr;
 };
 
-int Scaled(int Value, int PixelsPerInch)
+// The text's extent in the box's font: as wide as its longest line, but never wider than the
+// box's limit, beyond which it wraps.
+SIZE MeasureText(HWND Box, const TBox& Params)
 {
-    return MulDiv(Value, PixelsPerInch, 96);
-}
-
-// Lays the box out once its window exists: the text as wide as its longest line, but never wider
-// than half the screen (longer lines wrap), the icon left of it, "OK" centred below, and the whole
-// box centred on the screen.
-void Layout(HWND Box, TBox& Params)
-{
-    HDC Screen = GetDC(nullptr);
-    const int PixelsPerInch = GetDeviceCaps(Screen, LOGPIXELSY);
-    ReleaseDC(nullptr, Screen);
-    auto S = [&](int Value) { return Scaled(Value, PixelsPerInch); };
-
-    NONCLIENTMETRICSW Metrics {};
-    Metrics.cbSize = sizeof Metrics;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
-    Params.Font = CreateFontIndirectW(&Metrics.lfMessageFont);
-
-    const int Limit = MessageTextWidthLimit(GetSystemMetrics(SM_CXSCREEN));
     HDC DC = GetDC(Box);
     HGDIOBJ Previous = SelectObject(DC, Params.Font);
     const UINT Format = DT_NOPREFIX | DT_EXPANDTABS;
     RECT Text {0, 0, 0, 0};
     DrawTextW(DC, Params.Text.c_str(), int(Params.Text.size()), &Text, DT_CALCRECT | Format);
-    if (Text.right > Limit) {
-        Text = {0, 0, Limit, 0};
+    if (Text.right > Params.Box.TextWidthLimit) {
+        Text = {0, 0, Params.Box.TextWidthLimit, 0};
         DrawTextW(DC, Params.Text.c_str(), int(Params.Text.size()), &Text,
             DT_CALCRECT | DT_WORDBREAK | Format);
     }
     SelectObject(DC, Previous);
     ReleaseDC(Box, DC);
+    return {Text.right, Text.bottom};
+}
 
-    const int Icon = S(IconSize);
-    const int TextLeft = S(Margin) + Icon + S(Spacing);
-    const int TextTop = S(Margin) + std::max(0, (Icon - int(Text.bottom)) / 2);
-    const int Bottom = std::max(S(Margin) + Icon, TextTop + int(Text.bottom));
-    const int ClientWidth =
-        std::max(TextLeft + int(Text.right) + S(Margin), S(ButtonWidth) + 2 * S(Margin));
-    const int ButtonTop = Bottom + S(Spacing);
-    const int ClientHeight = ButtonTop + S(ButtonHeight) + S(BottomMargin);
+HWND MakeChild(
+    HWND Box, const wchar_t* Class, const wchar_t* Text, DWORD Style, const TRect& At, int Id)
+{
+    return CreateWindowExW(0, Class, Text, WS_CHILD | WS_VISIBLE | Style, At.Left, At.Top, At.Width,
+        At.Height, Box, reinterpret_cast<HMENU>(INT_PTR(Id)), Instance(), nullptr);
+}
 
-    HWND IconControl =
-        CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, S(Margin),
-            S(Margin), Icon, Icon, Box, reinterpret_cast<HMENU>(IconId), Instance(), nullptr);
-    const wchar_t* IconName = Params.Icon == biError ? IDI_ERROR : IDI_INFORMATION;
+// Lays the box out as the platform says once its window exists, in the system's message font,
+// and centres it on the screen.
+void Layout(HWND Box, TBox& Params)
+{
+    NONCLIENTMETRICSW Metrics {};
+    Metrics.cbSize = sizeof Metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+    Params.Font = CreateFontIndirectW(&Metrics.lfMessageFont);
+    const SIZE Text = MeasureText(Box, Params);
+    const TBoxLayout Layout = Params.Box.Layout(Text.cx, Text.cy);
+
+    HWND IconControl = MakeChild(Box, L"STATIC", nullptr, SS_ICON, Layout.Icon, IconId);
+    const wchar_t* IconName = Params.Box.Icon == biError ? IDI_ERROR : IDI_INFORMATION;
     SendMessageW(IconControl, STM_SETICON,
-        reinterpret_cast<WPARAM>(LoadImageW(nullptr, IconName, IMAGE_ICON, Icon, Icon, LR_SHARED)),
+        reinterpret_cast<WPARAM>(LoadImageW(
+            nullptr, IconName, IMAGE_ICON, Layout.Icon.Width, Layout.Icon.Height, LR_SHARED)),
         0);
-    HWND TextControl = CreateWindowExW(0, L"STATIC", Params.Text.c_str(),
-        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, TextLeft, TextTop,
-        Text.right, Text.bottom, Box, reinterpret_cast<HMENU>(TextId), Instance(), nullptr);
-    HWND Ok =
-        CreateWindowExW(0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-            (ClientWidth - S(ButtonWidth)) / 2, ButtonTop, S(ButtonWidth), S(ButtonHeight), Box,
-            reinterpret_cast<HMENU>(IDOK), Instance(), nullptr);
+    HWND TextControl = MakeChild(Box, L"STATIC", Params.Text.c_str(),
+        SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, Layout.Text, TextId);
+    HWND Ok = MakeChild(Box, L"BUTTON", Utf16(Params.Box.Button).c_str(),
+        WS_TABSTOP | BS_DEFPUSHBUTTON, Layout.Button, IDOK);
     for (HWND Control : {TextControl, Ok})
         SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Params.Font), FALSE);
 
-    RECT Frame {0, 0, ClientWidth, ClientHeight};
+    RECT Frame {0, 0, Layout.Width, Layout.Height};
     AdjustWindowRectEx(&Frame, DWORD(GetWindowLongPtrW(Box, GWL_STYLE)), FALSE,
         DWORD(GetWindowLongPtrW(Box, GWL_EXSTYLE)));
-    const int Width = Frame.right - Frame.left;
-    const int Height = Frame.bottom - Frame.top;
-    SetWindowPos(Box, nullptr, (GetSystemMetrics(SM_CXSCREEN) - Width) / 2,
-        (GetSystemMetrics(SM_CYSCREEN) - Height) / 2, Width, Height, SWP_NOZORDER);
+    const TFrameExtents Extents {int(-Frame.left), int(-Frame.top), int(Frame.right) - Layout.Width,
+        int(Frame.bottom) - Layout.Height};
+    const TRect At = CentredFrame(Backend::Screen().WorkArea, Layout.Width, Layout.Height, Extents);
+    SetWindowPos(Box, nullptr, At.Left, At.Top, At.Width, At.Height, SWP_NOZORDER);
     SetFocus(Ok);
 }
 
@@ -135,10 +120,9 @@ std::vector<WORD> Template(const std::wstring& Title)
 
 void Backend::RunMessageBox(const TMessageBox& Box)
 {
-    TBox Params;
+    TBox Params {Box, {}, nullptr};
     for (size_t I = 0; I < Box.Lines.size(); ++I)
         Params.Text += (I > 0 ? L"\r\n" : L"") + Utf16(Box.Lines[I]);
-    Params.Icon = Box.Icon;
     const std::vector<WORD> Dialog = Template(Utf16(Box.Title));
     // The owner stays disabled while the box is shown.
     HWND Owner = Box.Owner ? WindowOf(*Box.Owner) : nullptr;

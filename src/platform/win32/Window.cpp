@@ -150,7 +150,7 @@ void TControlWindow::ApplyBounds()
 void TControlWindow::Changed(TChange What)
 {
     switch (What) {
-    case TChange::Bounds:
+    case TChange::Metrics:
         ApplyBounds();
         break;
     case TChange::Caption:
