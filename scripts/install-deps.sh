@@ -24,11 +24,11 @@ packages=(
   python3 g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
   # the web page: its compiler (with binaryen's wasm-dis and wasm-opt and node-acorn, which the
-  # build also runs itself), the browser its tests drive, brotli for the benchmark's sizes
-  emscripten binaryen node-acorn chromium brotli
-  # the page read by Orca in Firefox too; the screen-reader tests' own user id gets its passwd entry
-  # from libnss-wrapper
-  firefox-esr libnss-wrapper
+  # build also runs itself), the three engines its tests drive (WebKitGTK through its WebDriver),
+  # brotli for the benchmark's sizes
+  emscripten binaryen node-acorn chromium firefox-esr webkit2gtk-driver brotli
+  # the screen-reader tests' own user id gets its passwd entry from libnss-wrapper
+  libnss-wrapper
 )
 # Node and npm as the machine has them: Debian's only where there is no node at all (an image's
 # own Node brings its own npm, which Debian's npm package would conflict with).

@@ -27,7 +27,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 ctest --preset windows
 
-step "The web page: the rules under node, the page in headless Chromium, Orca on it in Chromium and Firefox"
+step "The web page: the rules under node, the page in Chromium, Firefox and WebKitGTK, Orca on it in Chromium and Firefox"
 cmake --preset web >/dev/null
 cmake --build --preset web
 ctest --preset web

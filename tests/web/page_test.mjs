@@ -1,12 +1,14 @@
-// The page's whole job in headless Chromium: one table of cases, each on a fresh page, each
-// failing on any console error, failed request, request to another origin or CSP violation.
-//   node page_test.mjs SITE_DIR [SCREENSHOT_DIR] [case name filter]
+// The page's whole job in one engine (chromium, firefox or webkit): one table of cases, each on
+// a fresh page, each failing on any console error, failed request, request to another origin or
+// CSP violation. A row an engine cannot play names the engine and the reason, and is reported so.
+//   node page_test.mjs ENGINE SITE_DIR [SCREENSHOT_DIR] [case name filter]
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
-import { launch, openPage, ready, serve } from './harness.mjs';
+import { DefaultViewport, Engines, launch, ready, serve, Unsupported } from './harness.mjs';
 
-const [site, shots = '', only = ''] = process.argv.slice(2);
+const [engine, site, shots = '', only = ''] = process.argv.slice(2);
+if (!Engines.includes(engine)) throw new Error(`the engine is one of ${Engines.join(', ')}`);
 
 const Even = 'Die Zahl ist gerade.';
 const Odd = 'Die Zahl ist ungerade.';
@@ -29,62 +31,62 @@ const Design = {
 };
 const Parents = { EdtZahlwert: 'GrpBoxEingabe', EdtAuswertung: 'GrpBoxAusgabe' };
 
+// What the engines' protocols lack, for the rows that need it.
+const NoInsertion = 'its protocol has no text insertion without keys (CDP\'s Input.insertText)';
+const NoComposition = 'its protocol has no input method composition (CDP\'s Input.imeSetComposition); '
+  + 'real dead keys are played by web_keys';
+const NoFirefoxComposition = NoComposition.replace('web_keys', 'web_keys in Chromium and WebKit: Firefox here composes no dead key');
+const NoCompositions = { firefox: NoFirefoxComposition, webkit: NoComposition };
+const NoImeKeys = 'its protocol sends no key as the input method reports it (key "Process", keyCode 229)';
+const NoTouch = 'WebDriver emulates no touch screen';
+const NoFirefoxTouch = 'its protocol\'s touch emulation leaves the page a fine pointer (no "pointer: coarse", '
+  + 'no touch points)';
+const NoScale = 'WebDriver sets no pixel ratio, and MiniBrowser takes GTK\'s, which is whole (GDK_SCALE)';
+
 // --- what a user does ---
 
-const Keys = {
-  Enter: { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, text: '\r' },
-  Tab: { key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 },
-  Escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
-};
+const Modifier = { Alt: 1, Ctrl: 2, Shift: 8 };
 
-// A key as a keyboard sends it, with its text: modifiers 1 Alt, 2 Ctrl, 8 Shift.
+// A key as a keyboard sends it, with its text; modifiers from Modifier.
 async function key(t, which, modifiers = 0) {
-  const letterOrDigit = typeof which === 'string' && /^[a-z0-9]$/i.test(which);
-  const stroke = typeof which === 'string'
-    ? { key: which, code: !letterOrDigit ? '' : /[0-9]/.test(which) ? 'Digit' + which : 'Key' + which.toUpperCase(),
-        windowsVirtualKeyCode: letterOrDigit ? which.toUpperCase().charCodeAt(0) : 0, text: which }
-    : which;
-  const { text, ...rest } = stroke;
-  await t.cdp.send('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', modifiers, text, unmodifiedText: text, ...rest });
-  await t.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers, ...rest });
+  await t.press(which, modifiers);
   await settle(t);
 }
 
-const alt = (t, letter) => key(t, letter.toLowerCase(), 1);
+const alt = (t, letter) => key(t, letter.toLowerCase(), Modifier.Alt);
 const type = async (t, text) => {
   for (const c of text) await key(t, c);
 };
 const insertText = async (t, text) => {
-  await t.cdp.send('Input.insertText', { text });
+  await t.insertText(text);
   await settle(t);
 };
 // A composition as an input method makes it: unfinished text, then the committed text.
 async function compose(t, unfinished, committed) {
-  await t.cdp.send('Input.imeSetComposition', { text: unfinished, selectionStart: unfinished.length, selectionEnd: unfinished.length });
+  await t.setComposition(unfinished);
   await settle(t);
   const during = await field(t, 'EdtZahlwert');
-  await t.cdp.send('Input.insertText', { text: committed });
+  await t.commitComposition(committed);
   await settle(t);
   return during;
 }
 async function paste(t, text) {
-  await t.page.evaluate((text) => navigator.clipboard.writeText(text), text);
-  await t.page.keyboard.press('F13', { commands: ['paste'] });
+  await t.paste(text);
   await settle(t);
 }
 async function click(t, id) {
-  await t.page.click('#' + id);
+  await t.click('#' + id);
   await settle(t);
 }
 // Two animation frames: the page has handled what came before.
-const settle = (t) => t.page.evaluate(() => new Promise((resolve) =>
-  requestAnimationFrame(() => requestAnimationFrame(resolve))));
+const settle = (t) => t.evaluate(() => new Promise((resolve) =>
+  requestAnimationFrame(() => requestAnimationFrame(() => resolve()))));
 
 // --- what the page shows ---
 
-const field = (t, id) => t.page.$eval('#' + id, (e) => e.value);
+const field = (t, id) => t.evaluate((id) => document.getElementById(id).value, id);
 function state(t) {
-  return t.page.evaluate(() => {
+  return t.evaluate(() => {
     const $ = (id) => document.getElementById(id);
     const box = document.querySelector('dialog.box[open]');
     return {
@@ -123,7 +125,7 @@ async function expectBox(t, title, text, icon) {
 const cases = [
   ['at start the field has the focus with its 0 selected, the default frame on Auswerten', async (t) => {
     await expectState(t, input('0', { focus: 'EdtZahlwert' }));
-    const start = await t.page.evaluate(() => {
+    const start = await t.evaluate(() => {
       const edit = document.getElementById('EdtZahlwert');
       return [edit.selectionStart, edit.selectionEnd, document.title,
         [...document.querySelectorAll('button.default')].map((b) => b.id)];
@@ -133,40 +135,40 @@ const cases = [
 
   // The handlers' state table: each row from the start, what is done, where it ends.
   ...[
-    ['42 and Enter is even, locks the field, disables Auswerten', async (t) => { await type(t, '42'); await key(t, Keys.Enter); },
+    ['42 and Enter is even, locks the field, disables Auswerten', async (t) => { await type(t, '42'); await key(t, 'Enter'); },
       evaluated('42', Even)],
     ['7 and a click on Auswerten is odd', async (t) => { await type(t, '7'); await click(t, 'BitBtnAuswerten'); },
       evaluated('7', Odd, { focus: 'Form1' })],
-    ['100 is the upper bound', async (t) => { await type(t, '100'); await key(t, Keys.Enter); }, evaluated('100', Even)],
-    ['leading zeros stay in the field', async (t) => { await type(t, '007'); await key(t, Keys.Enter); }, evaluated('007', Odd)],
-    ['backspace takes back a digit', async (t) => { await type(t, '12'); await key(t, { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 }); await type(t, '3'); await key(t, Keys.Enter); },
+    ['100 is the upper bound', async (t) => { await type(t, '100'); await key(t, 'Enter'); }, evaluated('100', Even)],
+    ['leading zeros stay in the field', async (t) => { await type(t, '007'); await key(t, 'Enter'); }, evaluated('007', Odd)],
+    ['backspace takes back a digit', async (t) => { await type(t, '12'); await key(t, 'Backspace'); await type(t, '3'); await key(t, 'Enter'); },
       evaluated('13', Odd)],
-    ['Erneut after a verdict empties both fields and unlocks', async (t) => { await type(t, '8'); await key(t, Keys.Enter); await alt(t, 'E'); },
+    ['Erneut after a verdict empties both fields and unlocks', async (t) => { await type(t, '8'); await key(t, 'Enter'); await alt(t, 'E'); },
       input('', { focus: 'EdtZahlwert' })],
   ].map(([name, act, expected]) => [`state table: ${name}`, async (t) => {
     await act(t);
     await expectState(t, expected);
+    const announced = await t.evaluate(() => document.getElementById('announcement').textContent);
     // The live region holds the verdict (with or without a no-break space), or nothing.
-    const announced = await t.page.$eval('#announcement', (e) => e.textContent);
     assert.equal(announced.replace(/\u00a0$/, ''), expected.auswertung);
   }]),
 
   ['out of range: the error box, then an empty field that takes the next number', async (t) => {
     await type(t, '150');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectBox(t, 'Fehler', RangeText, 'error');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, input('', { focus: 'EdtZahlwert' }));
     await type(t, '5');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, evaluated('5', Odd));
   }],
 
   ['an empty field is reported under the application title, pzarvel', async (t) => {
     await alt(t, 'E');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectBox(t, 'pzarvel', report(''), 'error');
-    await key(t, Keys.Escape);
+    await key(t, 'Escape');
     await expectState(t, input('', { focus: 'EdtZahlwert' }));
   }],
 
@@ -176,15 +178,15 @@ const cases = [
     await type(t, '1x2y34');
     await expectState(t, input('123'));
     // Ctrl+V gives its control code, which the field's handler refuses: nothing is pasted.
-    await t.page.evaluate(() => navigator.clipboard.writeText('9'));
-    await key(t, { key: 'v', code: 'KeyV', windowsVirtualKeyCode: 86 }, 2);
+    await t.copy('9');
+    await key(t, 'v', Modifier.Ctrl);
     await expectState(t, input('123'));
   }],
 
   ['inserted text without keys is filtered character by character', async (t) => {
     await insertText(t, '4x\u03bb2');
     await expectState(t, input('42'));
-  }],
+  }, { cannot: { firefox: NoInsertion, webkit: NoInsertion } }],
 
   ['compositions: the committed text is filtered when the composition ends', async (t) => {
     assert.equal(await compose(t, '^', '\u00b2'), '^');
@@ -195,57 +197,74 @@ const cases = [
     await expectState(t, input('1'));
     await compose(t, '\u4e2d', '\u4e2d\u6587');
     await expectState(t, input('1'));
-  }],
+  }, { cannot: NoCompositions }],
 
   ['Enter during a pending dead key evaluates once the composition ends', async (t) => {
     await type(t, '8');
-    await t.cdp.send('Input.imeSetComposition', { text: '^', selectionStart: 1, selectionEnd: 1 });
-    await t.cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'Process', code: 'Enter', windowsVirtualKeyCode: 229 });
-    await t.cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
-    await t.cdp.send('Input.insertText', { text: '^' });
+    await t.setComposition('^');
+    await t.pressEnterWhileComposing();
+    await t.commitComposition('^');
     await settle(t);
     await expectState(t, evaluated('8', Even));
-  }],
+  }, { cannot: NoCompositions }],
 
-  ['the locked field takes no key, text or composition', async (t) => {
+  ['Enter after a dead key that started no composition evaluates', async (t) => {
+    await type(t, '8');
+    await t.pressDeadKey();
+    await t.pressEnterWhileComposing();
+    await settle(t);
+    await expectState(t, evaluated('8', Even));
+  }, { cannot: { firefox: NoImeKeys, webkit: NoImeKeys } }],
+
+  ['the locked field takes no key or paste', async (t) => {
     await type(t, '6');
-    await key(t, Keys.Enter);
-    await t.page.focus('#EdtZahlwert');
+    await key(t, 'Enter');
+    await t.focus('#EdtZahlwert');
     await type(t, '5');
-    await insertText(t, '5');
-    await compose(t, '5', '5');
     await paste(t, '5');
     await expectState(t, evaluated('6', Even));
   }],
 
+  ['the locked field takes no inserted text or composition', async (t) => {
+    await type(t, '6');
+    await key(t, 'Enter');
+    await t.focus('#EdtZahlwert');
+    await insertText(t, '5');
+    await compose(t, '5', '5');
+    await expectState(t, evaluated('6', Even));
+  }, { cannot: { firefox: NoInsertion, webkit: NoInsertion } }],
+
   // Paste is not filtered, as on the desktop; the field keeps three characters and the report
   // shows them as text.
   ...[
-    ['markup', '<b>x</b>', '<b>'], ['a format', '%s%n', '%s%'], ['a NUL', '1\u00002', '1\u00002'],
+    ['markup', '<b>x</b>', '<b>'], ['a format', '%s%n', '%s%'], ['a NUL', '1\u00002', '1\u00002', {
+      firefox: 'Firefox takes a NUL out of pasted text, so none reaches the field',
+      webkit: 'WebKitGTK ends the text it pastes from the X clipboard at a NUL',
+    }],
     ['right-to-left marks', '\u200f12\u200f', '\u200f12'], ['non-Latin letters', '\u05d0\u05d1\u05d2\u05d3', '\u05d0\u05d1\u05d2'],
     ['5 MB', '9'.repeat(2) + 'x'.repeat(5 * 1024 * 1024), '99x'],
-  ].map(([name, pasted, kept]) => [`paste of ${name} reaches the conversion cut to three`, async (t) => {
+  ].map(([name, pasted, kept, cannot]) => [`paste of ${name} reaches the conversion cut to three`, async (t) => {
     await paste(t, pasted);
     await expectState(t, input(kept));
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectBox(t, 'pzarvel', report(kept), 'error');
-    const markup = await t.page.$eval('dialog.box .text', (e) => e.children.length);
+    const markup = await t.evaluate(() => document.querySelector('dialog.box .text').children.length);
     assert.equal(markup, 0, 'the report holds text only');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, input(kept, { focus: 'EdtZahlwert' }));
     await alt(t, 'E');
     await type(t, '3');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, evaluated('3', Odd));
-  }]),
+  }, { cannot }]),
 
   ['access keys: Alt with the letter anywhere, the letter alone on a button, not in the field', async (t) => {
     // Every Alt with a letter is taken from the browser, whose menu would otherwise open.
-    await t.page.evaluate(() => window.addEventListener('keydown', (event) => {
+    await t.evaluate(() => window.addEventListener('keydown', (event) => {
       if (event.altKey) setTimeout(() => { window.altTaken = event.defaultPrevented; });
     }, true));
     await alt(t, 'F');
-    assert.equal(await t.page.evaluate(() => window.altTaken), true, 'Alt+F taken');
+    assert.equal(await t.evaluate(() => window.altTaken), true, 'Alt+F taken');
     await expectState(t, input('0', { focus: 'EdtZahlwert' }));
     await type(t, '9');
     await alt(t, 'a');
@@ -254,85 +273,82 @@ const cases = [
     await expectState(t, input(''));
     await type(t, 'i');
     await expectState(t, input(''));
-    await key(t, Keys.Tab);
+    await key(t, 'Tab');
     await key(t, 'i');
     await expectBox(t, 'Informationen', undefined, 'information');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, { box: null, focus: 'BitBtnAuswerten' });
     await alt(t, 'I');
     await expectBox(t, 'Informationen');
   }],
 
-  ['a disabled button\'s picture is embossed by the rule from the rendition shown, at 1 and 2', async (t) => {
-    for (const scale of [1, 2]) {
-      await t.page.setViewport({ width: 800, height: 600, deviceScaleFactor: scale });
-      await t.page.reload();
-      await ready(t.page);
-      await type(t, '42');
-      await key(t, Keys.Enter);
-      const size = 18 * scale;
-      const shown = await t.page.$eval('#BitBtnAuswerten', (button) => {
-        const image = button.querySelector('img');
-        const canvas = button.querySelector('canvas');
-        const pixels = (from, size) => {
-          const context = Object.assign(document.createElement('canvas'), { width: size, height: size }).getContext('2d');
-          context.drawImage(from, 0, 0);
-          return context.getImageData(0, 0, size, size).data;
-        };
-        const source = Object.assign(new Image(), { src: image.currentSrc });
-        const size = source.naturalWidth;
-        const picture = pixels(source, size);
-        const embossed = pixels(canvas, size);
-        // The shape (over half opaque) in the dark shadow over itself in white, moved down and
-        // right by a pixel for each whole 18 pixels.
-        const offset = Math.max(1, Math.floor(size / 18));
-        const inShape = (x, y) => x >= 0 && y >= 0 && x < size && y < size && picture[4 * (y * size + x) + 3] > 127;
-        const count = { shadow: 0, light: 0, wrong: 0 };
-        for (let y = 0; y < size; ++y) {
-          for (let x = 0; x < size; ++x) {
-            const expected = inShape(x, y) ? 'shadow' : inShape(x - offset, y - offset) ? 'light' : 'clear';
-            const colour = { shadow: '128,128,128,255', light: '255,255,255,255', clear: '0,0,0,0' }[expected];
-            if (embossed.slice(4 * (y * size + x), 4 * (y * size + x) + 4).join() !== colour) ++count.wrong;
-            else if (expected !== 'clear') ++count[expected];
-          }
+  // At each pixel ratio on a page of its own: a page keeps the pictures it has loaded.
+  ...[1, 2].map((scale) => [`a disabled button's picture is embossed by the rule from the rendition shown, at ${scale}`, async (t) => {
+    await type(t, '42');
+    await key(t, 'Enter');
+    const size = 18 * scale;
+    const shown = await t.evaluate(() => {
+      const button = document.getElementById('BitBtnAuswerten');
+      const image = button.querySelector('img');
+      const canvas = button.querySelector('canvas');
+      const pixels = (from, size) => {
+        const context = Object.assign(document.createElement('canvas'), { width: size, height: size }).getContext('2d');
+        context.drawImage(from, 0, 0);
+        return context.getImageData(0, 0, size, size).data;
+      };
+      const source = Object.assign(new Image(), { src: image.currentSrc });
+      const size = source.naturalWidth;
+      const picture = pixels(source, size);
+      const embossed = pixels(canvas, size);
+      // The shape (over half opaque) in the dark shadow over itself in white, moved down and
+      // right by a pixel for each whole 18 pixels.
+      const offset = Math.max(1, Math.floor(size / 18));
+      const inShape = (x, y) => x >= 0 && y >= 0 && x < size && y < size && picture[4 * (y * size + x) + 3] > 127;
+      const count = { shadow: 0, light: 0, wrong: 0 };
+      for (let y = 0; y < size; ++y) {
+        for (let x = 0; x < size; ++x) {
+          const expected = inShape(x, y) ? 'shadow' : inShape(x - offset, y - offset) ? 'light' : 'clear';
+          const colour = { shadow: '128,128,128,255', light: '255,255,255,255', clear: '0,0,0,0' }[expected];
+          if (embossed.slice(4 * (y * size + x), 4 * (y * size + x) + 4).join() !== colour) ++count.wrong;
+          else if (expected !== 'clear') ++count[expected];
         }
-        const box = canvas.getBoundingClientRect();
-        return { size, ...count, box: [box.width, box.height], image: getComputedStyle(image).display };
-      });
-      assert.equal(shown.size, size);
-      assert.equal(shown.wrong, 0, JSON.stringify(shown));
-      assert.ok(shown.shadow > 0 && shown.light > 0, JSON.stringify(shown));
-      assert.deepEqual([shown.box, shown.image], [[18, 18], 'none']);
-      if (shots) await (await t.page.$('#Form1')).screenshot({ path: path.join(shots, `disabled-at-${scale}.png`) });
-    }
+      }
+      const box = canvas.getBoundingClientRect();
+      return { size, ...count, box: [box.width, box.height], image: getComputedStyle(image).display };
+    });
+    assert.equal(shown.size, size);
+    assert.equal(shown.wrong, 0, JSON.stringify(shown));
+    assert.ok(shown.shadow > 0 && shown.light > 0, JSON.stringify(shown));
+    assert.deepEqual([shown.box, shown.image], [[18, 18], 'none']);
+    if (shots) await t.screenshot('#Form1', path.join(shots, `${engine}-disabled-at-${scale}.png`));
     await alt(t, 'E');
-    const enabled = await t.page.$eval('#BitBtnAuswerten', (button) =>
-      [getComputedStyle(button.querySelector('img')).display, getComputedStyle(button.querySelector('canvas')).display]);
+    const enabled = await t.evaluate(() => ['img', 'canvas'].map((part) =>
+      getComputedStyle(document.querySelector(`#BitBtnAuswerten > ${part}`)).display));
     assert.deepEqual(enabled, ['block', 'none']);
-  }],
+  }, { viewport: { width: 800, height: 600, deviceScaleFactor: scale } }]),
 
   ['Tab cycles the tab stops in the design\'s order and wraps; Shift+Tab goes back', async (t) => {
     const order = ['BitBtnAuswerten', 'BitBtnErneut', 'BitBtnInformation', 'BitBtnSchliessen', 'EdtAuswertung', 'EdtZahlwert'];
     for (const id of order) {
-      await key(t, Keys.Tab);
+      await key(t, 'Tab');
       await expectState(t, { focus: id });
     }
-    await key(t, Keys.Tab, 8);
+    await key(t, 'Tab', Modifier.Shift);
     await expectState(t, { focus: 'EdtAuswertung' });
     // The default frame follows the focused button.
-    await key(t, Keys.Tab, 8);
-    const framed = await t.page.$$eval('button.default', (b) => b.map((e) => e.id));
+    await key(t, 'Tab', Modifier.Shift);
+    const framed = await t.evaluate(() => [...document.querySelectorAll('button.default')].map((e) => e.id));
     assert.deepEqual(framed, ['BitBtnSchliessen']);
   }],
 
   ['a disabled button is passed over, and the focus rests on the form when it had it', async (t) => {
     await type(t, '2');
-    await key(t, Keys.Tab);
-    await key(t, Keys.Enter);
+    await key(t, 'Tab');
+    await key(t, 'Enter');
     await expectState(t, evaluated('2', Even, { focus: 'Form1' }));
-    await key(t, Keys.Tab);
+    await key(t, 'Tab');
     await expectState(t, { focus: 'EdtZahlwert' });
-    await key(t, Keys.Tab);
+    await key(t, 'Tab');
     await expectState(t, { focus: 'BitBtnErneut' });
   }],
 
@@ -340,45 +356,50 @@ const cases = [
     await type(t, '4');
     await alt(t, 'I');
     await expectBox(t, 'Informationen');
-    await t.page.evaluate(() => document.getElementById('BitBtnAuswerten').click());
+    await t.evaluate(() => document.getElementById('BitBtnAuswerten').click());
     // Information lies outside the box: a click there would open a second one.
-    await t.page.mouse.click(...(await center(t, 'BitBtnInformation')));
-    assert.equal(await t.page.$$eval('dialog', (d) => d.length), 1);
+    await t.clickAt(...(await center(t, 'BitBtnInformation')));
+    await settle(t);
+    assert.equal(await t.evaluate(() => document.querySelectorAll('dialog').length), 1);
     await alt(t, 'A');
-    await key(t, Keys.Tab);
-    await key(t, Keys.Tab, 8);
+    await key(t, 'Tab');
+    await key(t, 'Tab', Modifier.Shift);
     await expectBox(t, 'Informationen');
     await expectState(t, { zahlwert: '4', auswertung: '' });
     // Enter dismisses it also when the box itself has the focus.
-    await t.page.$eval('dialog.box', (box) => { box.tabIndex = -1; box.focus(); });
-    await key(t, Keys.Enter);
+    await t.evaluate(() => { const box = document.querySelector('dialog.box'); box.tabIndex = -1; box.focus(); });
+    await key(t, 'Enter');
     await expectState(t, input('4', { focus: 'EdtZahlwert' }));
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, evaluated('4', Even));
     // A click on the box's close button dismisses it too.
     await alt(t, 'I');
-    await t.page.click('dialog.box .close');
+    await t.click('dialog.box .close');
+    await settle(t);
     await expectState(t, { box: null });
   }],
 
   ['Schlie\u00dfen ends the program: the page says so and offers a new start', async (t) => {
     await alt(t, 'S');
-    const ended = await t.page.evaluate(() => ({
-      form: document.getElementById('Form1')?.hidden,
+    const ended = await t.evaluate(() => ({
+      form: document.getElementById('Form1')?.hidden ?? null,
       notice: !document.getElementById('ended').hidden,
       text: document.getElementById('ended').textContent.replace(/\s+/g, ' ').trim(),
     }));
     assert.deepEqual(ended, { form: true, notice: true, text: 'Das Programm wurde beendet. Neu starten' });
     // Nothing reaches the ended program.
     await alt(t, 'E');
-    assert.equal(await t.page.$eval('#ended', (e) => e.hidden), false);
-    await Promise.all([t.page.waitForNavigation(), t.page.click('#ended a')]);
-    await ready(t.page);
+    assert.equal(await t.evaluate(() => document.getElementById('ended').hidden), false);
+    await t.evaluate(() => { window.before = true; });
+    await click(t, 'ended a');
+    await newDocument(t);
+    await ready(t);
     await expectState(t, input('0', { focus: 'EdtZahlwert' }));
-  }],
+  }, { cannot: { firefox: 'Firefox lets window.close() close a tab its driver opened, so the page ends without its notice, '
+    + 'as long as Schlie\u00dfen calls it' } }],
 
   ['what a screen reader gets: roles, names, shortcuts, the box an alert with OK focused and nothing beside it', async (t) => {
-    const tree = await t.page.accessibility.snapshot({ interestingOnly: false });
+    const tree = await t.accessibilityTree(false);
     const flat = [];
     const walk = (node) => { flat.push(node); (node.children || []).forEach(walk); };
     walk(tree);
@@ -393,11 +414,11 @@ const cases = [
     assert.ok(find('textbox', 'Auswertung:'), 'the output field is named by its label');
     assert.ok(find('group', 'Eingabe') && find('group', 'Ausgabe'), 'group boxes');
     assert.ok(find('form', 'Zarvel (V1.0)'), 'the form');
-    const live = await t.page.$eval('#announcement', (e) => e.getAttribute('aria-live'));
+    const live = await t.evaluate(() => document.getElementById('announcement').getAttribute('aria-live'));
     assert.equal(live, 'polite');
     await type(t, '200');
-    await key(t, Keys.Enter);
-    const boxTree = await t.page.accessibility.snapshot({ interestingOnly: true });
+    await key(t, 'Enter');
+    const boxTree = await t.accessibilityTree(true);
     const alerts = [];
     const walkBox = (node) => { if (node.role === 'alert') alerts.push(node); (node.children || []).forEach(walkBox); };
     walkBox(boxTree);
@@ -407,71 +428,88 @@ const cases = [
     assert.ok(JSON.stringify(alerts[0]).includes('"focused":true'), 'OK has the focus');
     // Modal for the page: nothing beside the box is there for a screen reader.
     assert.deepEqual(boxTree.children.map((node) => node.role), ['alert']);
-  }],
+  }, { cannot: { firefox: 'puppeteer reads the accessibility tree over CDP only', webkit: 'WebDriver reads no accessibility tree' } }],
 
   ['a verdict equal to the last is announced as a new text; nothing is left to read after Erneut or a box', async (t) => {
-    const announced = () => t.page.$eval('#announcement', (e) => e.textContent);
+    const announced = () => t.evaluate(() => document.getElementById('announcement').textContent);
     await type(t, '8');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     const first = await announced();
     await alt(t, 'E');
     assert.equal(await announced(), '');
     await type(t, '8');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     const second = await announced();
     assert.notEqual(second, first);
     assert.deepEqual([first, second].map((text) => text.replace(/\u00a0$/, '')), [Even, Even]);
     await alt(t, 'I');
     assert.equal(await announced(), '');
-    const inert = await t.page.evaluate(() => [...document.body.children].filter((e) => !e.inert).map((e) => e.localName));
+    const inert = await t.evaluate(() => [...document.body.children].filter((e) => !e.inert).map((e) => e.localName));
     assert.deepEqual(inert, ['dialog']);
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     assert.equal(await announced(), '');
-    const live = await t.page.evaluate(() => [...document.body.children].filter((e) => e.inert).map((e) => e.localName));
+    const live = await t.evaluate(() => [...document.body.children].filter((e) => e.inert).map((e) => e.localName));
     assert.deepEqual(live, []);
   }],
 
+  // Loaded first with the script held back (a page loaded before would have it at hand): what
+  // the page paints first.
   ['the form before the program loads is the form the program shows, or builds itself', async (t) => {
-    // Loaded again with the script held back: what the page paints first.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
     let bare = null;
-    await t.page.setRequestInterception(true);
-    t.page.on('request', async (request) => {
-      if (request.url().endsWith('.js')) await held;
-      if (bare && request.url() === t.origin + '/')
-        request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: bare });
-      else
-        request.continue();
+    await t.intercept(async (url) => {
+      if (url.endsWith('.js')) await held;
+      return bare && url === t.origin + '/' ? bare : undefined;
     });
-    await t.page.goto(t.origin + '/', { waitUntil: 'domcontentloaded' });
+    // Parsed and styled, its form not yet taken over by the program.
+    await t.goto(t.origin + '/', { until: () => document.readyState !== 'loading' && document.getElementById('Form1')?.inert
+      && [...document.styleSheets].length === 2 });
     const before = await layout(t);
     release();
-    await ready(t.page);
+    await t.loading;
+    await ready(t);
     assert.deepEqual(await layout(t), before);
     // A page without the form: the program makes the same one, its fields named by their labels.
     bare = (await (await fetch(t.origin + '/index.html')).text()).replace(/<form[\s\S]*<\/form>/, '');
-    await t.page.goto(t.origin + '/');
-    await ready(t.page);
+    await t.goto(t.origin + '/');
+    await ready(t);
     const built = await layout(t);
     for (const id of Object.keys(before))
       assert.deepEqual(built[id], before[id], `${id} as the program builds it: ${JSON.stringify([built[id], before[id]]).slice(0, 400)}`);
-    const named = await t.page.$$eval('input', (fields) => fields.map((f) => f.labels[0]?.textContent));
+    const named = await t.evaluate(() => [...document.querySelectorAll('input')].map((f) => f.labels[0]?.textContent));
     assert.deepEqual(named, ['Geben Sie einen Wert zwischen 0 und 100 ein:', 'Auswertung:']);
     await type(t, '64');
-    await key(t, Keys.Enter);
+    await key(t, 'Enter');
     await expectState(t, evaluated('64', Even));
-  }],
+  }, { loaded: false, cannot: { webkit: 'WebDriver intercepts no requests' } }],
+
+  ...[1, 1.5, 2].map((scale) => [`the geometry is the design's in CSS pixels, and pictures are crisp at ${scale}`, async (t) => {
+    const rects = await layout(t);
+    for (const [id, [x, y, w, h]] of Object.entries(Design)) {
+      const [px, py] = Parents[id] ? Design[Parents[id]] : [0, 0];
+      assert.deepEqual(rects[id].rect, [px + x, py + y, w, h], `${id} at ${scale}`);
+    }
+    // The rendition drawn for the screen's pixels, never one scaled up.
+    const pictures = await t.evaluate(() => [...document.querySelectorAll('button img')].map((i) =>
+      [i.complete && i.naturalWidth > 0, i.currentSrc]));
+    for (const [loaded, source] of pictures) {
+      assert.ok(loaded);
+      assert.match(source, new RegExp(`-${{ 1: 18, 1.5: 27, 2: 36 }[scale]}\\.png$`));
+    }
+    const shot = await t.screenshot('#Form1', shots ? path.join(shots, `${engine}-page-at-${scale}.png`) : undefined);
+    // A form of half a device pixel is cut either way.
+    const { width, height } = pngSize(shot);
+    assert.ok([Math.floor, Math.ceil].some((whole) => width === whole(241 * scale)) && height === 378 * scale,
+      `the screenshot is ${width}x${height}`);
+  }, { viewport: { ...DefaultViewport, deviceScaleFactor: scale }, cannot: Number.isInteger(scale) ? {} : { webkit: NoScale } }]),
 
   // On a touch screen the core lays the form out as at higher pixels per inch: the fewest that
   // make the 28 px buttons 44 high, or the most that fit the width.
   ...[
     [375, 667, 2, 149], [320, 568, 1, 127], [800, 600, 1, 150],
   ].map(([width, height, ratio, pixelsPerInch]) => [`a ${width}x${height} touch screen: a digit keypad, the form at ${pixelsPerInch} pixels per inch, taps work, nothing overflows`, async (t) => {
-    await t.page.setViewport({ width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true });
-    await t.page.reload();
-    await ready(t.page);
-    const keypad = await t.page.$eval('#EdtZahlwert', (e) => [e.inputMode, e.enterKeyHint]);
+    const keypad = await t.evaluate(() => { const e = document.getElementById('EdtZahlwert'); return [e.inputMode, e.enterKeyHint]; });
     assert.deepEqual(keypad, ['numeric', 'go']);
     const scaled = (value) => Math.round(value * pixelsPerInch / 96);
     const rects = await layout(t);
@@ -482,83 +520,100 @@ const cases = [
     // The rendition for the picture's size in device pixels, as the core picks it.
     const glyph = scaled(18) * ratio;
     const rendition = [18, 23, 27, 32, 36].find((size) => size >= glyph) || 36;
-    const sources = await t.page.$$eval('button img', (images) => images.map((i) => i.currentSrc));
+    const sources = await t.evaluate(() => [...document.querySelectorAll('button img')].map((i) => i.currentSrc));
     for (const source of sources) assert.match(source, new RegExp(`-${rendition}\\.png$`));
-    await t.page.tap('#EdtZahlwert');
+    await t.tap('#EdtZahlwert');
     await insertText(t, '7');
-    await t.page.tap('#BitBtnAuswerten');
+    await t.tap('#BitBtnAuswerten');
     await settle(t);
     await expectState(t, evaluated('7', Odd, { focus: 'Form1' }));
-    const overflow = () => t.page.evaluate((width) => [document.documentElement.scrollWidth > width &&
+    const overflow = () => t.evaluate((width) => [document.documentElement.scrollWidth > width &&
       'the page scrolls sideways', ...[...document.querySelectorAll('#Form1, #Form1 *, dialog.box *')].flatMap((e) => {
       const r = e.getBoundingClientRect();
       return [(r.left < 0 || r.right > width) && `${e.id || e.className} outside the width`,
         e.scrollWidth > e.clientWidth && `${e.id || e.className} cuts its text`];
     })].filter(Boolean), width);
     assert.deepEqual(await overflow(), []);
-    await t.page.tap('#BitBtnInformation');
+    await t.tap('#BitBtnInformation');
     await settle(t);
     await expectBox(t, 'Informationen');
     assert.deepEqual(await overflow(), []);
-    if (shots) await t.page.screenshot({ path: path.join(shots, `touch-${width}.png`) });
-    await t.page.tap('dialog.box .ok');
+    if (shots) await t.screenshot(null, path.join(shots, `${engine}-touch-${width}.png`));
+    await t.tap('dialog.box .ok');
     await settle(t);
     await expectState(t, { box: null });
-  }]),
+  }, { viewport: { width, height, deviceScaleFactor: ratio, hasTouch: true, isMobile: true },
+    cannot: { firefox: `${NoFirefoxTouch}, and ${NoInsertion}, which a phone's keypad types by`, webkit: NoTouch } }]),
 
   ['a phone turned: the form follows the width, with its text', async (t) => {
-    const buttonHeight = () => t.page.$eval('#BitBtnAuswerten', (e) => e.getBoundingClientRect().height);
-    await t.page.setViewport({ width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-    await t.page.reload();
-    await ready(t.page);
+    const buttonHeight = () => t.evaluate(() => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height);
     await type(t, '12');
     assert.equal(await buttonHeight(), 37);
-    await t.page.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-    await t.page.waitForFunction(() => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height === 44);
+    await t.setViewport({ width: 568, height: 320, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await until(t, () => document.getElementById('BitBtnAuswerten').getBoundingClientRect().height === 44);
     await expectState(t, input('12', { focus: 'EdtZahlwert' }));
-  }],
+  }, { viewport: { width: 320, height: 568, deviceScaleFactor: 2, hasTouch: true, isMobile: true },
+    cannot: { firefox: NoFirefoxTouch, webkit: NoTouch } }],
 
-  ['the geometry is the design\'s in CSS pixels, and pictures are crisp at 1, 1.5 and 2', async (t) => {
-    for (const scale of [1, 1.5, 2]) {
-      // A page of its own for each: a page keeps the pictures it has loaded.
-      const page = await t.context.newPage();
-      page.on('console', (message) => {
-        if (message.type() === 'error') t.problems.push('console error: ' + message.text());
-      });
-      await page.setViewport({ width: 640, height: 520, deviceScaleFactor: scale });
-      await page.goto(t.origin + '/');
-      await ready(page);
-      const rects = await layout({ page });
-      for (const [id, [x, y, w, h]] of Object.entries(Design)) {
-        const [px, py] = Parents[id] ? Design[Parents[id]] : [0, 0];
-        assert.deepEqual(rects[id].rect, [px + x, py + y, w, h], `${id} at ${scale}`);
-      }
-      // The rendition drawn for the screen's pixels, never one scaled up.
-      const pictures = await page.$$eval('button img', (images) =>
-        images.map((i) => [i.complete && i.naturalWidth > 0, i.currentSrc]));
-      for (const [loaded, source] of pictures) {
-        assert.ok(loaded);
-        assert.match(source, new RegExp(`-${{ 1: 18, 1.5: 27, 2: 36 }[scale]}\\.png$`));
-      }
-      const form = await page.$('#Form1');
-      const shot = await form.screenshot({ path: shots ? path.join(shots, `page-at-${scale}.png`) : undefined });
-      const { width, height } = pngSize(shot);
-      assert.deepEqual([width, height], [Math.round(241 * scale), Math.round(378 * scale)]);
-      await page.close();
+  ['every caption and text fits its control, as on the desktop, in each state the program shows', async (t) => {
+    const unfit = () => t.evaluate(() => {
+      const controls = [...document.querySelectorAll('#Form1 [id], #Form1 legend, #Form1 button > span, dialog.box .title, dialog.box .text, dialog.box .ok')];
+      return controls.filter((e) => e.scrollWidth > e.clientWidth || e.scrollHeight > e.clientHeight)
+        .map((e) => `${e.id || e.className || e.localName} ${e.scrollWidth}x${e.scrollHeight} in ${e.clientWidth}x${e.clientHeight}: ${e.value ?? e.textContent}`);
+    });
+    const seen = {};
+    const look = async (what) => { seen[what] = await unfit(); };
+    await look('at start');
+    for (const [number, verdict] of [['7', Odd], ['42', Even]]) {
+      await type(t, number);
+      await key(t, 'Enter');
+      await expectState(t, { auswertung: verdict });
+      await look(verdict);
+      await alt(t, 'E');
     }
+    await type(t, '999');
+    await key(t, 'Enter');
+    await look('the error box');
+    await key(t, 'Enter');
+    await alt(t, 'I');
+    await look('the information box');
+    await key(t, 'Enter');
+    await type(t, '9');
+    await key(t, 'Enter');
+    await look('disabled Auswerten');
+    assert.deepEqual(seen, Object.fromEntries(Object.keys(seen).map((what) => [what, []])));
   }],
 ];
 
 async function center(t, id) {
-  return t.page.$eval('#' + id, (e) => {
-    const r = e.getBoundingClientRect();
+  return t.evaluate((id) => {
+    const r = document.getElementById(id).getBoundingClientRect();
     return [r.x + r.width / 2, r.y + r.height / 2];
-  });
+  }, id);
+}
+
+// Until that holds on the page.
+async function until(t, condition) {
+  for (let wait = 0; wait < 100; ++wait) {
+    if (await t.evaluate(condition)) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('not so: ' + condition);
+}
+
+// After a click that loads the page again: the new document (the old one set window.before).
+async function newDocument(t) {
+  for (let wait = 0; wait < 100; ++wait) {
+    if (await t.evaluate(() => document.readyState !== 'loading' && !window.before).catch(() => false))
+      return t.loaded();
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  throw new Error('no new document');
 }
 
 // Every control's place relative to the form, and its text.
 function layout(t) {
-  return t.page.evaluate(() => {
+  return t.evaluate(() => {
     const form = document.getElementById('Form1').getBoundingClientRect();
     const result = {};
     for (const e of document.querySelectorAll('#Form1, #Form1 [id]')) {
@@ -567,7 +622,7 @@ function layout(t) {
         rect: [r.x - form.x, r.y - form.y, r.width, r.height].map((v) => Math.round(v * 100) / 100),
         // Without the blanks between elements, which the pre-written HTML has and a built one lacks.
         text: e.value ?? e.textContent.replace(/\s+/g, ''),
-        picture: e.querySelector(':scope > img')?.getAttribute('srcset'),
+        picture: e.querySelector(':scope > img')?.getAttribute('srcset') ?? null,
       };
     }
     return result;
@@ -580,37 +635,55 @@ function pngSize(buffer) {
 
 // --- running them ---
 
+// One case on a fresh session: the page loaded, the case played, then what went wrong on it.
+async function play(browser, origin, name, run, viewport, loaded) {
+  const t = await browser.session(origin, viewport);
+  try {
+    if (loaded) {
+      await t.goto(origin + '/');
+      await ready(t);
+    }
+    await run(t);
+    const csp = await t.evaluate(() => window.cspViolations);
+    assert.deepEqual(csp, [], 'CSP violations');
+    await t.close();
+    assert.deepEqual(t.problems, [], 'console errors and failed requests');
+  } catch (error) {
+    if (shots) {
+      await t.screenshot(null, path.join(shots, `${engine}-failed-` + name.replace(/\W+/g, '-').slice(0, 60) + '.png')).catch(() => {});
+    }
+    await t.close();
+    if (t.problems.length) error.message += '\n' + t.problems.join('\n');
+    throw error;
+  }
+}
+
 if (shots) mkdirSync(shots, { recursive: true });
 const server = await serve(site);
-const chromium = await launch();
-let failed = 0;
+const browser = await launch(engine);
+const counts = { ok: 0, failed: 0, marked: 0 };
 try {
-  for (const [name, run] of cases) {
+  for (const [name, run, { viewport = DefaultViewport, cannot = {}, loaded = true } = {}] of cases) {
     if (only && !name.includes(only)) continue;
-    const t = await openPage(chromium.browser, server.origin);
-    t.origin = server.origin;
+    if (cannot[engine]) {
+      ++counts.marked;
+      console.log(`mark [${engine}] ${name}: ${cannot[engine]}`);
+      continue;
+    }
     const started = Date.now();
     try {
-      await t.context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-      await t.page.goto(server.origin + '/');
-      await ready(t.page);
-      await run(t);
-      const csp = await t.page.evaluate(() => window.cspViolations);
-      assert.deepEqual(csp, [], 'CSP violations');
-      assert.deepEqual(t.problems, [], 'console errors and failed requests');
-      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+      await play(browser, server.origin, name, run, viewport, loaded);
+      ++counts.ok;
+      console.log(`ok   [${engine}] ${name} (${Date.now() - started} ms)`);
     } catch (error) {
-      ++failed;
-      console.log(`FAIL ${name}\n     ${String(error.stack || error).split('\n').slice(0, 6).join('\n     ')}`);
-      if (t.problems.length) console.log('     ' + t.problems.join('\n     '));
-      if (shots) await t.page.screenshot({ path: path.join(shots, 'failed-' + name.replace(/\W+/g, '-').slice(0, 60) + '.png') }).catch(() => {});
-    } finally {
-      await t.context.close().catch(() => {});
+      ++counts.failed;
+      const unmarked = error instanceof Unsupported ? ' (a row the engine cannot play is marked in the table)' : '';
+      console.log(`FAIL [${engine}] ${name}${unmarked}\n     ${String(error.stack || error).split("\n").filter((line) => !/^\w*@|node_modules/.test(line)).slice(0, 8).join("\n     ")}`);
     }
   }
 } finally {
-  await chromium.close();
+  await browser.close();
   server.stop();
 }
-console.log(failed ? `${failed} case(s) failed` : 'all cases passed');
-process.exit(failed ? 1 : 0);
+console.log(`${engine}: ${counts.ok} passed, ${counts.failed} failed, ${counts.marked} marked`);
+process.exit(counts.failed ? 1 : 0);

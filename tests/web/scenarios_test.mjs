@@ -3,7 +3,7 @@
 // is listed with its reason. Any console error, failed request or CSP violation fails a row.
 //   node scenarios_test.mjs SITE_DIR SCENARIOS_JSON [row name filter]
 import { readFileSync } from 'node:fs';
-import { launch, openPage, ready, serve } from './harness.mjs';
+import { DefaultViewport, launch, ready, serve } from './harness.mjs';
 
 const [site, table, only = ''] = process.argv.slice(2);
 const { keys: KeyTable, rows } = JSON.parse(readFileSync(table, 'utf8'));
@@ -219,7 +219,7 @@ try {
       console.log(`mark ${row.name}: ${row.marks.web}`);
       continue;
     }
-    const t = await openPage(chromium.browser, server.origin);
+    const t = await chromium.session(server.origin, DefaultViewport);
     try {
       await t.context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
       await t.page.goto(server.origin + '/');

@@ -11,10 +11,13 @@ var Page = {
   live: false,
   ended: false,
   boxes: 0,
-  // Value and selection of the field when a composition started.
+  // Value and selection of the field before a composition changed it.
   composing: null,
   // A key pressed while a dead key was pending that ends it, to act on once the composition ends.
   pendingKey: null,
+  // The code of the last key the browser gave its input method, which may be "Unidentified";
+  // null after a key the page saw as it is.
+  imeKey: null,
   // Our own insertion of filtered text, which is not filtered again.
   inserting: false,
 
@@ -163,11 +166,7 @@ var Page = {
       element.addEventListener('click', () => this.call('WebClick', node));
     } else if (events == 1) {
       element.addEventListener('beforeinput', (event) => this.beforeInput(event, node));
-      element.addEventListener('compositionstart', () => {
-        this.composing = {
-          value: element.value, start: element.selectionStart, end: element.selectionEnd,
-        };
-      });
+      element.addEventListener('compositionstart', () => this.compositionStart(element));
       element.addEventListener('compositionend', (event) => this.compositionEnd(event, node));
     } else {
       this.live = true;
@@ -187,10 +186,11 @@ var Page = {
   },
 
   // A key as the program's rules see it: its name's code, its character, its place on the
-  // keyboard and the modifiers. A key an input method takes ("Process") is known by its place.
+  // keyboard and the modifiers. A key an input method takes ("Process") or the browser cannot
+  // name (WebKitGTK's Shift+Tab, "Unidentified") is known by its place.
   stroke(event) {
     var named = { Tab: 1, Enter: 2, NumpadEnter: 2, Escape: 3, Backspace: 4, Delete: 5 };
-    var code = named[event.key == 'Process' ? event.code : event.key] || 0;
+    var code = named[this.keyName(event)] || 0;
     var character = !code && Array.from(event.key).length == 1 ? event.key.codePointAt(0) : 0;
     var place = /^(Key|Digit)[A-Z0-9]$/.exec(event.code) ? event.code.charCodeAt(event.code.length - 1) : 0;
     var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
@@ -212,10 +212,18 @@ var Page = {
     // During a pending dead key the browser reports keys as "Process"; a key that ends it (the
     // program says which) is acted on once the composition has ended.
     if (event.isComposing || event.key == 'Process' || event.keyCode == 229) {
-      var key = this.stroke(event);
-      if (this.call.apply(this, ['WebEndsComposition'].concat(key))) this.pendingKey = key;
+      this.imeKey = event.code;
+      if (this.endsComposition(event)) {
+        // A dead key that started no composition leaves none to end (Chromium, now and then).
+        setTimeout(() => {
+          if (!this.composing) this.actOnPendingKey();
+        });
+      }
       return;
     }
+    // A key the input method left alone: no composition is open, whatever inputs came before.
+    this.imeKey = null;
+    this.composing = null;
     if (event.key == 'Dead') return;
     var taken = this.call.apply(this, ['WebKeyDown'].concat(this.stroke(event)));
     // Alt with a letter is taken before the browser's menu sees it.
@@ -223,6 +231,44 @@ var Page = {
       event.preventDefault();
       event.stopPropagation();
     }
+  },
+
+  keyName(event) {
+    return event.key == 'Process' || event.key == 'Unidentified' ? event.code : event.key;
+  },
+
+  // Whether the key ends a pending dead key, as the program says; it is then acted on once the
+  // composition has ended.
+  endsComposition(event) {
+    var key = this.stroke(event);
+    if (!this.call.apply(this, ['WebEndsComposition'].concat(key))) return false;
+    this.pendingKey = key;
+    return true;
+  },
+
+  // The release of a key the input method took: one the browser could not name until its release
+  // (WebKitGTK's Enter), or one that no composition's end followed.
+  keyUp(event) {
+    if (this.imeKey === null) return;
+    var unnamed = this.imeKey == 'Unidentified' || this.imeKey == '';
+    this.imeKey = null;
+    if (unnamed) this.endsComposition(event);
+    if (!this.composing) this.actOnPendingKey();
+  },
+
+  actOnPendingKey() {
+    if (!this.pendingKey) return;
+    var key = this.pendingKey;
+    this.pendingKey = null;
+    this.call.apply(this, ['WebKeyDown'].concat(key));
+  },
+
+  // The field as it was before a composition changed it: WebKitGTK deletes the selection before
+  // the composition starts, and after it ended deletes the text again and commits its own in
+  // inputs of their own, followed by another compositionend with that text.
+  compositionStart(element) {
+    this.composing = this.composing ||
+      { value: element.value, start: element.selectionStart, end: element.selectionEnd };
   },
 
   // The characters of a text that the field's key handler leaves, in order; null when the
@@ -281,6 +327,7 @@ var Page = {
   beforeInput(event, node) {
     if (this.inserting) return;
     var type = event.inputType;
+    if (/Composition/.test(type)) this.compositionStart(event.target);
     // Pasted and dropped text is not filtered, as on the desktop; a composition is filtered
     // when it ends, as it cannot be refused while it happens.
     if (type != 'insertText' && type != 'insertReplacementText') {
@@ -305,11 +352,7 @@ var Page = {
       element.setSelectionRange(before.start, before.end);
       if (kept) this.insert(element, kept);
     }
-    if (this.pendingKey) {
-      var key = this.pendingKey;
-      this.pendingKey = null;
-      this.call.apply(this, ['WebKeyDown'].concat(key));
-    }
+    this.actOnPendingKey();
   },
 
   // Whether the live region's last text ended in a no-break space. A screen reader may drop a
@@ -394,7 +437,7 @@ var Page = {
         if (event.key == 'Enter' || event.key == 'Escape') {
           event.preventDefault();
           dismiss();
-        } else if (event.key == 'Tab' || event.altKey) {
+        } else if (this.keyName(event) == 'Tab' || event.altKey) {
           // Tab stays on the box's one button; Alt chords open no menu.
           event.preventDefault();
         }
@@ -415,6 +458,7 @@ var Page = {
 
 if (typeof document != 'undefined') {
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
+  document.addEventListener('keyup', (event) => Page.keyUp(event), true);
   // A press on a disabled control reaches the page as a pointerdown alone.
   ['pointerdown', 'mousedown', 'click'].forEach((type) =>
     document.addEventListener(type, (event) => Page.pointed(event), true));
