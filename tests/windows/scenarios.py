@@ -34,8 +34,8 @@ for digit in range(10):
 # codes of its own.
 LOCALES = {"ru": ("ru_RU.KOI8-R", "ru_RU", "KOI8-R")}
 
-# The table's modifier names as xdotool knows them.
-MODIFIERS = {"alt": "alt", "ctrl": "ctrl", "shift": "shift", "super": "super"}
+# The table's modifiers, which xdotool knows by the same names.
+MODIFIERS = ("alt", "ctrl", "shift", "super")
 
 
 def unescaped(text):
@@ -125,7 +125,9 @@ class Session:
 
     def press(self, chord):
         *modifiers, name = chord.split("+")
-        parts = [MODIFIERS[m] for m in modifiers] + [self.key_of(name)]
+        if not set(modifiers) <= set(MODIFIERS):
+            raise RuntimeError(f"no modifier of that name in '{chord}'")
+        parts = modifiers + [self.key_of(name)]
         subprocess.run(["xdotool", "key", "+".join(parts)], check=True)
 
     # --- the program and its windows ---
