@@ -22,6 +22,8 @@ packages=(
   icewm fluxbox fvwm i3-wm dbus-x11
   appstream desktop-file-utils dpkg-dev file
   python3 g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
+  # the Windows scenarios: the Russian locale wine recognises a Russian layout in, made by localedef
+  locales
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
   # the web page: its compiler (with binaryen's wasm-dis and wasm-opt and node-acorn, which the
   # build also runs itself), the three engines its tests drive (WebKitGTK through its WebDriver),

@@ -195,6 +195,54 @@ TEST_F(Peers, EveryCharacterOnItsWayInAsksTheControl)
     }
 }
 
+// Ctrl with a key, as the keyboard gives them to the focused window.
+void PressWithCtrl(WORD Key)
+{
+    INPUT Inputs[4] = {};
+    const WORD Keys[4] = {VK_CONTROL, Key, Key, VK_CONTROL};
+    for (size_t I = 0; I < 4; ++I) {
+        Inputs[I].type = INPUT_KEYBOARD;
+        Inputs[I].ki.wVk = Keys[I];
+        Inputs[I].ki.dwFlags = I < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, Inputs, sizeof(INPUT));
+    Pump();
+}
+
+// A key that carries text reaches the native field only as its character, which the field then
+// carries out as the core says: Ctrl+A selects nothing, the kept 8 of Ctrl+H deletes as Backspace.
+TEST_F(Peers, AKeyWithTextReachesTheNativeFieldOnlyAsItsCharacter)
+{
+    struct Case {
+        const char* What;
+        const char* Text;
+        DWORD Start, End, Caret;
+        WORD Key;
+        bool ReadOnly;
+    };
+    const Case Cases[] = {
+        {"Ctrl+A selects nothing", "42", 2, 2, 2, 'A', false},
+        {"Ctrl+H deletes the character before the caret", "4", 2, 2, 1, 'H', false},
+        {"Ctrl+H deletes the selection", "2", 0, 1, 0, 'H', false},
+        {"Ctrl+H at the start deletes nothing", "42", 0, 0, 0, 'H', false},
+        {"Ctrl+H in a locked field deletes nothing", "42", 2, 2, 2, 'H', true},
+    };
+    ShowForm();
+    HWND Field = WindowOf(*Edit);
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.What);
+        Edit->SetText("42");
+        Edit->SetReadOnly(C.ReadOnly);
+        SendMessageW(Field, EM_SETSEL, C.Start, C.End);
+        PressWithCtrl(C.Key);
+        EXPECT_EQ(Edit->Text(), C.Text);
+        DWORD Start = 0, End = 0;
+        SendMessageW(Field, EM_GETSEL, WPARAM(&Start), LPARAM(&End));
+        EXPECT_EQ(Start, C.Caret);
+        EXPECT_EQ(End, C.Caret);
+    }
+}
+
 TEST_F(Peers, AClickOfTheNativeButtonClicksTheControl)
 {
     SendMessageW(WindowOf(*Ok), BM_CLICK, 0, 0);

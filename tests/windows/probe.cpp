@@ -11,6 +11,7 @@
 // the uppermost edit field). Texts are UTF-8 with backslash, tab, CR and LF escaped as \\ \t \r \n.
 // Usage: probe.exe          (all windows)
 //        probe.exe TITLE    (only the top-level windows titled exactly TITLE)
+//        probe.exe --serve  (all windows for every line on the standard input, see Serve)
 
 #ifndef UNICODE
 #define UNICODE
@@ -165,20 +166,17 @@ void PrintTop(HWND Top)
     }
 }
 
-} // namespace
-
-int wmain(int argc, wchar_t** argv)
+// Every visible top-level window, or those titled Title when it is not empty, then the screen.
+void PrintWindows(const std::wstring& Title)
 {
-    // Coordinates as the screen has them, at whatever pixels per inch it is set to.
-    SetProcessDPIAware();
     std::vector<HWND> tops;
     EnumWindows(CollectTop, LPARAM(&tops));
     for (HWND top : tops) {
-        if (argc > 1) {
+        if (!Title.empty()) {
             const int n = GetWindowTextLengthW(top);
             std::wstring title(size_t(n) + 1, L'\0');
             title.resize(size_t(GetWindowTextW(top, title.data(), n + 1)));
-            if (title != argv[1])
+            if (title != Title)
                 continue;
         }
         PrintTop(top);
@@ -189,5 +187,29 @@ int wmain(int argc, wchar_t** argv)
     };
     std::printf("screen\tw=%d\th=%d\tshadow=%06x\tlight=%06x\n", GetSystemMetrics(SM_CXSCREEN),
         GetSystemMetrics(SM_CYSCREEN), Rgb(COLOR_BTNSHADOW), Rgb(COLOR_BTNHIGHLIGHT));
+}
+
+// Reads all windows again for every line on the standard input, each answer ended by a line
+// "end": far quicker than a start of the probe for each read.
+void Serve()
+{
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        PrintWindows(L"");
+        std::printf("end\n");
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    // Coordinates as the screen has them, at whatever pixels per inch it is set to.
+    SetProcessDPIAware();
+    if (argc > 1 && std::wstring(argv[1]) == L"--serve")
+        Serve();
+    else
+        PrintWindows(argc > 1 ? argv[1] : L"");
     return 0;
 }

@@ -7,6 +7,8 @@ add_library(platform_gui STATIC
   platform/win32/ControlWindows.cpp
   platform/win32/FormWindow.cpp
   platform/win32/FormWindow.h
+  platform/win32/KeyStroke.cpp
+  platform/win32/KeyStroke.h
   platform/win32/MessageBox.cpp
   platform/win32/Toolkit.cpp
   platform/win32/Win32.cpp

@@ -4,6 +4,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/win32/KeyStroke.h"
 #include "platform/win32/Window.h"
 
 namespace {
@@ -138,6 +139,9 @@ protected:
     LRESULT WndProc(TMessage& Message) override;
 
 private:
+    bool CharTyped(TMessage& Message);
+    void DeleteBack();
+
     TEdit& FEdit;
 };
 
@@ -175,18 +179,52 @@ bool TEditWindow::Notify(const TMessage& Message, LRESULT& Result)
     return TControlPeer::Notify(Message, Result);
 }
 
+// Deletes the selection, or else the character before the caret; a locked field keeps its text.
+void TEditWindow::DeleteBack()
+{
+    if (FEdit.ReadOnly())
+        return;
+    DWORD Start = 0, End = 0;
+    SendMessageW(Handle(), EM_GETSEL, WPARAM(&Start), LPARAM(&End));
+    if (Start == End && Start > 0)
+        SendMessageW(Handle(), EM_SETSEL, Start - 1, End);
+    SendMessageW(Handle(), EM_REPLACESEL, TRUE, LPARAM(L""));
+}
+
+// A character the filter kept is the field's to carry out as the rules say, whichever key made
+// it (Backspace and Ctrl+H alike).
+bool TEditWindow::CharTyped(TMessage& Message)
+{
+    // A character beyond the basic plane arrives as two surrogates, which the code page lacks
+    // like the character itself.
+    const char32_t Kept = FEdit.CharTyped(char32_t(Message.WParam)).Char;
+    switch (FieldEdit(Kept)) {
+    case TFieldEdit::Insert:
+        Message.WParam = Kept;
+        return true;
+    case TFieldEdit::DeleteBack:
+        DeleteBack();
+        return false;
+    case TFieldEdit::Nothing:
+        break;
+    }
+    return false;
+}
+
 LRESULT TEditWindow::WndProc(TMessage& Message)
 {
     switch (Message.Msg) {
-    case WM_CHAR: {
-        // A character beyond the basic plane arrives as two surrogates, which the code page
-        // lacks like the character itself.
-        const char32_t Kept = FEdit.CharTyped(char32_t(Message.WParam)).Char;
-        if (Kept == 0)
+    // The native field acts on its own only on keys that carry no text (Ctrl+A would select
+    // all before any character exists); the others' characters follow as WM_CHAR.
+    case WM_KEYDOWN:
+        if (FieldKey(KeyStroke({Handle(), Message.Msg, Message.WParam, Message.LParam, 0, {}}))
+                .Kind != TFieldKey::Native)
             return 0;
-        Message.WParam = Kept;
         break;
-    }
+    case WM_CHAR:
+        if (!CharTyped(Message))
+            return 0;
+        break;
     case WM_IME_CHAR:
         return DefWindowProcW(Handle(), Message.Msg, Message.WParam, Message.LParam);
     case WM_IME_COMPOSITION:

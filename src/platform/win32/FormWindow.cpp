@@ -1,13 +1,12 @@
 #include "platform/win32/FormWindow.h"
 
-#include <array>
 #include <memory>
-#include <string_view>
 
 #include "platform/Backend.h"
 #include "platform/Dispatch.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/win32/KeyStroke.h"
 
 namespace {
 
@@ -47,53 +46,6 @@ SIZE FrameSize(const TForm& Form, DWORD Style)
     RECT Frame {0, 0, Client.Width, Client.Height};
     AdjustWindowRectEx(&Frame, Style, FALSE, 0);
     return {Frame.right - Frame.left, Frame.bottom - Frame.top};
-}
-
-// The key's place from its scan code (set 1), as a US layout labels it.
-char Place(LPARAM Flags)
-{
-    static constexpr std::array<const char*, 4> Rows {
-        "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static constexpr std::array<unsigned, 4> FirstCodes {0x02, 0x10, 0x1E, 0x2C};
-    const unsigned ScanCode = (unsigned(Flags) >> 16) & 0xFF;
-    for (size_t Row = 0; Row < Rows.size(); ++Row) {
-        const std::string_view Keys = Rows[Row];
-        if (ScanCode >= FirstCodes[Row] && ScanCode < FirstCodes[Row] + Keys.size())
-            return Keys[ScanCode - FirstCodes[Row]];
-    }
-    return 0;
-}
-
-// The character the layout gives the key without modifiers; none for a dead key.
-char32_t KeyChar(WPARAM Key)
-{
-    const UINT Char = MapVirtualKeyW(UINT(Key), MAPVK_VK_TO_CHAR);
-    return (Char & 0x80000000U) ? 0 : char32_t(Char);
-}
-
-TKeyStroke KeyStroke(const MSG& Msg)
-{
-    const auto Key = Msg.wParam;
-    TKeyStroke Stroke;
-    if (Key == VK_TAB)
-        Stroke.Code = TKeyCode::Tab;
-    else if (Key == VK_RETURN)
-        Stroke.Code = TKeyCode::Return;
-    else if (Key == VK_ESCAPE)
-        Stroke.Code = TKeyCode::Escape;
-    else if (Key == VK_BACK)
-        Stroke.Code = TKeyCode::Backspace;
-    else if (Key == VK_DELETE)
-        Stroke.Code = TKeyCode::Delete;
-    if (Stroke.Code == TKeyCode::Other) {
-        Stroke.Char = KeyChar(Key);
-        Stroke.Place = Place(Msg.lParam);
-    }
-    Stroke.Shift = GetKeyState(VK_SHIFT) < 0;
-    Stroke.Ctrl = GetKeyState(VK_CONTROL) < 0;
-    Stroke.Alt = Msg.message == WM_SYSKEYDOWN && GetKeyState(VK_MENU) < 0;
-    Stroke.Meta = GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0;
-    return Stroke;
 }
 
 } // namespace
@@ -156,20 +108,6 @@ bool TFormWindow::FormKey(const MSG& Msg)
     return Taken;
 }
 
-// Activated again, the focus goes back where it was, or to the form itself where that control
-// can no longer take it; the first time, the form decides.
-void TFormWindow::Activate()
-{
-    if (FSavedFocus && IsWindowEnabled(FSavedFocus)) {
-        SetFocus(FSavedFocus);
-        return;
-    }
-    FForm.Activated();
-    HWND Focus = GetFocus();
-    if (Focus != Handle() && !IsChild(Handle(), Focus))
-        SetFocus(Handle());
-}
-
 // Moved to a screen of other pixels per inch: the design scaled anew, in the place the system
 // suggests.
 void TFormWindow::DpiChanged(int PixelsPerInch, const RECT& Suggested)
@@ -206,15 +144,12 @@ LRESULT TFormWindow::WndProc(TMessage& Message)
     case WM_CTLCOLORBTN:
     case WM_DRAWITEM:
         return Notified(Message);
+    // The form says where the focus goes on every activation, the first and each later one.
     case WM_ACTIVATE:
         if (HIWORD(Message.WParam))
             break;
-        if (LOWORD(Message.WParam) == WA_INACTIVE) {
-            HWND Focus = GetFocus();
-            FSavedFocus = Focus && IsChild(Handle(), Focus) ? Focus : nullptr;
-        } else {
-            Activate();
-        }
+        if (LOWORD(Message.WParam) != WA_INACTIVE)
+            FForm.Activated();
         return 0;
     case WM_SETFOCUS:
         FForm.FocusChanged(nullptr);

@@ -22,10 +22,8 @@ protected:
     LRESULT WndProc(TMessage& Message) override;
 
 private:
-    void Activate();
     LRESULT Notified(TMessage& Message);
     void DpiChanged(int PixelsPerInch, const RECT& Suggested);
 
     TForm& FForm;
-    HWND FSavedFocus = nullptr;
 };
