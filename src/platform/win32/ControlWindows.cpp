@@ -179,11 +179,9 @@ bool TEditWindow::Notify(const TMessage& Message, LRESULT& Result)
     return TControlPeer::Notify(Message, Result);
 }
 
-// Deletes the selection, or else the character before the caret; a locked field keeps its text.
+// Deletes the selection, or else the character before the caret.
 void TEditWindow::DeleteBack()
 {
-    if (FEdit.ReadOnly())
-        return;
     DWORD Start = 0, End = 0;
     SendMessageW(Handle(), EM_GETSEL, WPARAM(&Start), LPARAM(&End));
     if (Start == End && Start > 0)
@@ -198,13 +196,28 @@ bool TEditWindow::CharTyped(TMessage& Message)
     // A character beyond the basic plane arrives as two surrogates, which the code page lacks
     // like the character itself.
     const char32_t Kept = FEdit.CharTyped(char32_t(Message.WParam)).Char;
-    switch (FieldEdit(Kept)) {
+    switch (FieldEdit(Kept, FEdit.ReadOnly())) {
     case TFieldEdit::Insert:
         Message.WParam = Kept;
         return true;
     case TFieldEdit::DeleteBack:
         DeleteBack();
-        return false;
+        break;
+    case TFieldEdit::SelectAll:
+        SendMessageW(Handle(), EM_SETSEL, 0, -1);
+        break;
+    case TFieldEdit::Copy:
+        SendMessageW(Handle(), WM_COPY, 0, 0);
+        break;
+    case TFieldEdit::Cut:
+        SendMessageW(Handle(), WM_CUT, 0, 0);
+        break;
+    case TFieldEdit::Paste:
+        SendMessageW(Handle(), WM_PASTE, 0, 0);
+        break;
+    case TFieldEdit::Undo:
+        SendMessageW(Handle(), EM_UNDO, 0, 0);
+        break;
     case TFieldEdit::Nothing:
         break;
     }
