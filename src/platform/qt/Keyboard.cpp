@@ -165,6 +165,14 @@ public:
             return false;
         case QEvent::InputMethod:
             return InputMethod(Receiver, *static_cast<QInputMethodEvent*>(Event));
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            // A key let go while the keyboard focus moves to another window (a box opening or
+            // closing) may never report its release; remembered, its next release would pass
+            // for one whose press came through.
+            if (Receiver->isWindowType())
+                FPressed.clear();
+            return false;
         default:
             return false;
         }
