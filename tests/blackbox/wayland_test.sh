@@ -228,12 +228,16 @@ use_engine() { xs_poll 5 a11y_ibus_engine_is "$1" || xs_die "ibus did not take t
 
 box_opened_since() { wl_toplevel_titled Informationen "$1"; }
 
-# Presses keys $2.. (named $1): Informationen opens, and Return dismisses it.
+# Alt+I typed at once: the releases follow so closely that they reach the window only once the
+# box has opened over it and blocks it.
+alt_i_let_go_at_once() { xdotool key --delay 0 alt+i; }
+
+# Runs $2.. (keys named $1): Informationen opens, and Return dismisses it.
 information_row() {
     local what=$1 from
     shift
     from=$(wl_log_lines)
-    wl_keys "$@"
+    "$@"
     if xs_poll 5 box_opened_since "$from"; then
         xs_ok "$input: $what opens Informationen"
         box=$(box_opened_since "$from")
@@ -275,8 +279,8 @@ dead_key_rows() {
     fi
     # The keyboard focus goes to each box and comes back: a dead key and an access key after
     # that still act.
-    information_row "Alt+I" alt+i
-    information_row "after a box, dead acute, Alt+I" $DEAD_ACUTE alt+i
+    information_row "Alt+I, let go at once" alt_i_let_go_at_once
+    information_row "after a box, dead acute, Alt+I" wl_keys $DEAD_ACUTE alt+i
     wl_keys $DEAD_ACUTE alt+s
     xs_check "$input: dead acute, Alt+S ends the program with exit code 0" ends_with_code_0
     # Otherwise the next start would share the screen with it.
