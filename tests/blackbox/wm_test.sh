@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
-# The main window under one X11 window manager: maximising straight after start, and after a
-# drag of the corner straight after start, fills the work area where the manager offers it and
-# restoring gives the design back, a real drag of the frame's corner and the keyboard resize
-# leave its size as designed, minimising and restoring
-# work, the outer frame opens centred, the icon comes in every drawn size, and every pixel
-# around the controls is the window's colour after a message box has closed, also while the
-# manager holds another size.
+# The main window under one X11 window manager: maximising straight after start, and straight
+# after a drag of the corner at once after start, fills the work area where the manager offers
+# it and restoring gives the design back, a real drag of the frame's corner and the keyboard
+# resize leave its size as designed, minimising and restoring work, the outer frame opens
+# centred, the icon comes in every drawn size, and every pixel around the controls is the
+# window's colour after a message box has closed, also while the manager holds another size.
 # Usage: wm_test.sh WINDOW-MANAGER PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
@@ -151,6 +150,18 @@ corner_drag_keeps_size() {
     for _ in 1 2 3 4 5 6 7 8; do xdotool mousemove_relative 10 10 sleep 0.05; done
     xdotool sleep 0.5 mouseup 1
     size_holds "$before" || { report_size; return 1; }
+}
+
+# A drag of the corner without pauses.
+quick_corner_drag() {
+    local l r t b
+    client "$win"
+    read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
+    case $grab in
+    f*) xdotool mousemove $((cx + cw + ${r:-0} + ${grab#f})) $((cy + ch + ${b:-0} + ${grab#f})) ;;
+    c*) xdotool mousemove $((cx + cw + ${grab#c})) $((cy + ch + ${grab#c})) ;;
+    esac
+    xdotool mousedown 1 mousemove_relative 10 10 mousemove_relative 10 10 mouseup 1
 }
 
 pointer_over_window() {
@@ -308,13 +319,12 @@ xs_keys "$win" alt+s || true
 xs_wait_exit 10
 xs_check "Alt+S ends the program with exit code 0" test "$xs_exit_code" = 0
 
-# Started again, the user drags the corner at once, while the manager may still hold the limits
-# the window had as it opened, and then maximises.
+# Started again, the user drags the corner and maximises at once, while the manager may still
+# hold the limits the window had as it opened (a drag it refuses).
 if [ "$maximise" != tiled ]; then
     start_app
-    xs_check "a drag of the frame's corner straight after start leaves the size" \
-        corner_drag_keeps_size
-    maximise_row "after that drag"
+    quick_corner_drag
+    maximise_row "straight after a drag of the corner"
     pointer_over_window
     xs_keys "$win" alt+s || true
     xs_wait_exit 10
