@@ -3,8 +3,8 @@
 # the app id that matches the desktop entry, the size held through a user's edge drag (read from
 # the sizes the program commits), maximising where the toolkit's own title bar offers it, the
 # compositor's close refused while a box is shown, the boxes parented to the window, the whole
-# job by keyboard, and access keys and Enter after a dead key, with the toolkit's own composing
-# and with ibus (the fields read over AT-SPI). mutter must find no commit whose window geometry
+# job by keyboard, and access keys and Enter after a dead key, also after a box, with the
+# toolkit's default input, its compose plugin and ibus (the fields read over AT-SPI). mutter must find no commit whose window geometry
 # its buffer does not cover.
 # Usage: wayland_test.sh weston|sway|mutter PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
@@ -228,6 +228,27 @@ use_engine() { xs_poll 5 a11y_ibus_engine_is "$1" || xs_die "ibus did not take t
 
 box_opened_since() { wl_toplevel_titled Informationen "$1"; }
 
+# Alt+I typed at once: the releases follow so closely that they reach the window only once the
+# box has opened over it and blocks it.
+alt_i_let_go_at_once() { xdotool key --delay 0 alt+i; }
+
+# Runs $2.. (keys named $1): Informationen opens, and Return dismisses it.
+information_row() {
+    local what=$1 from
+    shift
+    from=$(wl_log_lines)
+    "$@"
+    if xs_poll 5 box_opened_since "$from"; then
+        xs_ok "$input: $what opens Informationen"
+        box=$(box_opened_since "$from")
+        xs_poll 5 wl_keyboard_entered_since "$from" || xs_log "# the box never had the focus"
+        wl_keys Return
+        xs_poll 5 box_gone "$from" || xs_die "Return did not dismiss Informationen"
+    else
+        xs_fail "$input: $what opens Informationen"
+    fi
+}
+
 # While a dead key is pending the compositor's keys go to the input method; a chord or an Enter
 # after it must still reach the window, and no composed character the field.
 dead_key_rows() {
@@ -256,17 +277,10 @@ dead_key_rows() {
         row "6|Die Zahl ist gerade." "k (an unfinished syllable), Enter evaluates" $KEY_K Return
         use_engine xkb:de::deu
     fi
-    from=$(wl_log_lines)
-    wl_keys $DEAD_ACUTE alt+i
-    if xs_poll 5 box_opened_since "$from"; then
-        xs_ok "$input: dead acute, Alt+I opens Informationen"
-        box=$(box_opened_since "$from")
-        xs_poll 5 wl_keyboard_entered_since "$from" || xs_log "# the box never had the focus"
-        wl_keys Return
-        xs_poll 5 box_gone "$from" || xs_die "Return did not dismiss Informationen"
-    else
-        xs_fail "$input: dead acute, Alt+I opens Informationen"
-    fi
+    # The keyboard focus goes to each box and comes back: a dead key and an access key after
+    # that still act.
+    information_row "Alt+I, let go at once" alt_i_let_go_at_once
+    information_row "after a box, dead acute, Alt+I" wl_keys $DEAD_ACUTE alt+i
     wl_keys $DEAD_ACUTE alt+s
     xs_check "$input: dead acute, Alt+S ends the program with exit code 0" ends_with_code_0
     # Otherwise the next start would share the screen with it.
@@ -324,7 +338,10 @@ if [ "$compositor" = sway ]; then
     xs_check "sway's close without a box ends the program with exit code 0" ends_with_code_0
 fi
 
-input="the toolkit's composing"
+input="the toolkit's default input"
+dead_key_rows
+input="the toolkit's compose plugin"
+export QT_IM_MODULE=compose
 dead_key_rows
 a11y_start_ibus xkb:de::deu || xs_die "ibus did not take the engine xkb:de::deu"
 input=ibus

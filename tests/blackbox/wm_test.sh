@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# The main window under one X11 window manager: maximising straight after start fills the work
-# area where the manager offers it and restoring gives the design back, a real drag of the
-# frame's corner and the keyboard resize leave its size as designed, minimising and restoring
-# work, the outer frame opens centred, the icon comes in every drawn size, and every pixel
-# around the controls is the window's colour after a message box has closed, also while the
-# manager holds another size.
+# The main window under one X11 window manager: maximising straight after start, and straight
+# after a drag of the corner at once after start, fills the work area where the manager offers
+# it and restoring gives the design back, a real drag of the frame's corner and the keyboard
+# resize leave its size as designed, minimising and restoring work, the outer frame opens
+# centred, the icon comes in every drawn size, and every pixel around the controls is the
+# window's colour after a message box has closed, also while the manager holds another size.
 # Usage: wm_test.sh WINDOW-MANAGER PATH-TO-pZarvel
 # shellcheck disable=SC2317  # checks are called through xs_check and xs_poll
 # shellcheck source-path=SCRIPTDIR
@@ -152,6 +152,18 @@ corner_drag_keeps_size() {
     size_holds "$before" || { report_size; return 1; }
 }
 
+# A drag of the corner without pauses.
+quick_corner_drag() {
+    local l r t b
+    client "$win"
+    read -r l r t b <<<"$(xs_prop_numbers "$win" _NET_FRAME_EXTENTS)"
+    case $grab in
+    f*) xdotool mousemove $((cx + cw + ${r:-0} + ${grab#f})) $((cy + ch + ${b:-0} + ${grab#f})) ;;
+    c*) xdotool mousemove $((cx + cw + ${grab#c})) $((cy + ch + ${grab#c})) ;;
+    esac
+    xdotool mousedown 1 mousemove_relative 10 10 mousemove_relative 10 10 mouseup 1
+}
+
 pointer_over_window() {
     client "$win"
     xdotool mousemove $((cx + 4)) $((cy + CLIENT_H - 4))
@@ -253,11 +265,24 @@ box_leaves_nothing_behind() {
     return 1
 }
 
+maximise_row() {
+    case $maximise in
+    fills) xs_check "maximising $1 fills the work area, restoring gives the design" \
+        maximises_and_restores ;;
+    none) xs_check "maximising $1 is not offered, and a request keeps the size" \
+        no_maximise_keeps_size ;;
+    esac
+}
+
+start_app() {
+    xs_start_app "$app"
+    win=$(xs_wait_window "$CAPTION" 15) || xs_die "no window captioned '$CAPTION' within 15 s"
+}
+
 xs_start_x
 start_dbus
 start_wm
-xs_start_app "$app"
-win=$(xs_wait_window "$CAPTION" 15) || xs_die "no window captioned '$CAPTION' within 15 s"
+start_app
 xs_ok "$wm manages a window captioned '$CAPTION'"
 # Let the manager finish what it does with a new window before the user acts.
 sleep 0.5
@@ -271,11 +296,7 @@ fi
 colour=$(window_colour)
 # Maximising first, as a user may do it at once: no drag or other request has made the manager
 # look at the window again since it settled.
-case $maximise in
-fills) xs_check "maximising straight after start fills the work area, restoring gives the design" \
-    maximises_and_restores ;;
-none) xs_check "maximising is not offered, and a request keeps the size" no_maximise_keeps_size ;;
-esac
+maximise_row "straight after start"
 xs_check "a drag of the frame's corner leaves the size" corner_drag_keeps_size
 if [ -n "$keyresize" ]; then
     xs_check "the keyboard resize ($keyresize) leaves the size" keyboard_resize_keeps_size
@@ -297,4 +318,15 @@ fi
 xs_keys "$win" alt+s || true
 xs_wait_exit 10
 xs_check "Alt+S ends the program with exit code 0" test "$xs_exit_code" = 0
+
+# Started again, the user drags the corner and maximises at once, while the manager may still
+# hold the limits the window had as it opened (a drag it refuses).
+if [ "$maximise" != tiled ]; then
+    start_app
+    quick_corner_drag
+    maximise_row "straight after a drag of the corner"
+    pointer_over_window
+    xs_keys "$win" alt+s || true
+    xs_wait_exit 10
+fi
 xs_finish

@@ -127,14 +127,34 @@ void TFormWindow::AdaptSizeHints()
     if (!FSizeFixed && !FSizeFixTried && Offered.Resize) {
         FSizeFixed = FSizeFixTried = true;
         SetMaximumClientSize(*this, FDesignSize);
+        FMaximiseRequests = std::make_unique<TMaximiseRequestWatch>(
+            *this, [this] { QTimer::singleShot(0, this, &TFormWindow::MaximiseWhileFixed); });
         QTimer::singleShot(FixedSizeSettleMs, this, [this] {
             FSizeFixSettled = true;
+            FMaximiseRequests.reset();
             AdaptSizeHints();
         });
     } else if (FSizeFixed && Offered.Maximize && (FSizeFixSettled || !Offered.Resize)) {
-        FSizeFixed = false;
-        SetMaximumClientSize(*this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+        FreeSize();
     }
+}
+
+// Asked to maximise while it still offers to, before it has shown what it makes of the fixed
+// size, the window manager could only keep the size: the size is freed, and the maximise asked
+// again.
+void TFormWindow::MaximiseWhileFixed()
+{
+    if (!FSizeFixed || !FMaximiseRequests || !OfferedActions(*this).Maximize)
+        return;
+    FreeSize();
+    FMaximiseRequests->Repeat();
+    FMaximiseRequests.reset();
+}
+
+void TFormWindow::FreeSize()
+{
+    FSizeFixed = false;
+    SetMaximumClientSize(*this, QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 // A single border cannot be dragged to another size: any size but one the window manager holds

@@ -8,6 +8,7 @@
 
 class QTimer;
 class TForm;
+class TMaximiseRequestWatch;
 class TWindowManagerWatch;
 
 // A form's peer: the top-level window, with the window manager's hints (centred, a single border
@@ -40,12 +41,15 @@ private:
     void MoveToScreenCentre();
     void PrepareSingleBorder();
     void AdaptSizeHints();
+    void MaximiseWhileFixed();
+    void FreeSize();
     void KeepDesignSize();
 
     QSize FDesignSize;
     bool FPositioned = false;
     bool FClosing = false;
     std::unique_ptr<TWindowManagerWatch> FWindowManagerWatch;
+    std::unique_ptr<TMaximiseRequestWatch> FMaximiseRequests;
     QTimer* FKeepSizeTimer = nullptr;
     int FSizeRequests = 0;
     bool FSizeFixed = false;

@@ -179,6 +179,15 @@ public:
             return false;
         case QEvent::InputMethod:
             return InputMethod(Receiver, *static_cast<QInputMethodEvent*>(Event));
+        case QEvent::WindowBlocked:
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            // A key let go while its window cannot take it (a box has just opened over it, or
+            // the keyboard focus has moved away) reports no release; remembered, its next
+            // release after a composition would pass for one whose press came through.
+            if (Receiver->isWindowType())
+                FPressed.clear();
+            return false;
         default:
             return false;
         }

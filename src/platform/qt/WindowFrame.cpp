@@ -94,6 +94,8 @@ xcb_atom_t Atom(xcb_connection_t* C, const char* Name)
     return Known.emplace(Name, AtomOf(C, InternAtom(C, Name))).first->second;
 }
 
+enum : uint32_t { StateRemove = 0, StateAdd = 1 };
+
 // The window's native window, created if need be. Not by winId(), which would make every child
 // control a native window of its own too.
 xcb_window_t Id(const QWidget& Window)
@@ -360,6 +362,99 @@ void SetMaximumClientSize(QWidget& Window, const QSize& Size)
     Window.setMaximumSize(Size);
     if (xcb_connection_t* C = Connection())
         xcb_flush(C);
+}
+
+TMaximiseRequestWatch::TMaximiseRequestWatch(const QWidget& Window, std::function<void()> OnRequest)
+    : FWindow(Window)
+    , FOnRequest(std::move(OnRequest))
+{
+    xcb_connection_t* C = Connection();
+    if (!C)
+        return;
+    // A client sees messages sent to the root window once it listens there for changes to the
+    // root's children, as the window manager does; the events the toolkit listens for stay.
+    const xcb_window_t RootWindow = Root(C, Id(Window));
+    const TReply<xcb_get_window_attributes_reply_t> Attributes(
+        xcb_get_window_attributes_reply(C, xcb_get_window_attributes(C, RootWindow), nullptr),
+        &std::free);
+    if (!Attributes)
+        return;
+    FRootEvents = Attributes->your_event_mask;
+    const uint32_t Events = FRootEvents | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(C, RootWindow, XCB_CW_EVENT_MASK, &Events);
+    xcb_flush(C);
+    FWatching = true;
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TMaximiseRequestWatch::~TMaximiseRequestWatch()
+{
+    Stop();
+}
+
+void TMaximiseRequestWatch::Stop()
+{
+    if (!FWatching)
+        return;
+    FWatching = false;
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+    if (xcb_connection_t* C = Connection()) {
+        xcb_change_window_attributes(C, Root(C, Id(FWindow)), XCB_CW_EVENT_MASK, &FRootEvents);
+        xcb_flush(C);
+    }
+}
+
+bool TMaximiseRequestWatch::nativeEventFilter(const QByteArray& EventType, void* Message, qintptr*)
+{
+    if (EventType != "xcb_generic_event_t")
+        return false;
+    const auto* Event = static_cast<const xcb_generic_event_t*>(Message);
+    if ((Event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* Request = reinterpret_cast<const xcb_client_message_event_t*>(Event);
+    xcb_connection_t* C = Connection();
+    if (Request->window != Id(FWindow) || Request->type != Atom(C, "_NET_WM_STATE") ||
+        Request->data.data32[0] == StateRemove)
+        return false;
+    bool Maximise = false;
+    for (const uint32_t Property : {Request->data.data32[1], Request->data.data32[2]}) {
+        if ((Property == Atom(C, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+                Property == Atom(C, "_NET_WM_STATE_MAXIMIZED_HORZ")) &&
+            std::find(FRequested.begin(), FRequested.end(), Property) == FRequested.end()) {
+            FRequested.push_back(Property);
+            Maximise = true;
+        }
+    }
+    if (Maximise)
+        FOnRequest();
+    return false;
+}
+
+void TMaximiseRequestWatch::Repeat()
+{
+    Stop();
+    xcb_connection_t* C = Connection();
+    if (!C || FRequested.empty())
+        return;
+    const xcb_window_t Window = Id(FWindow);
+    const xcb_window_t RootWindow = Root(C, Window);
+    // Both directions in one request each, as they were asked: a window manager may take two
+    // requests for one direction each as two maximises, the second undoing the first.
+    for (const uint32_t Action : {StateRemove, StateAdd}) {
+        xcb_client_message_event_t Request {};
+        Request.response_type = XCB_CLIENT_MESSAGE;
+        Request.format = 32;
+        Request.window = Window;
+        Request.type = Atom(C, "_NET_WM_STATE");
+        Request.data.data32[0] = Action;
+        std::copy(FRequested.begin(), FRequested.end(), &Request.data.data32[1]);
+        // Asked by an application, not by a pager.
+        Request.data.data32[3] = 1;
+        xcb_send_event(C, 0, RootWindow,
+            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            reinterpret_cast<const char*>(&Request));
+    }
+    xcb_flush(C);
 }
 
 TWindowManagerWatch::TWindowManagerWatch(const QWidget& Window, std::function<void()> OnChange)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QIcon;
 class QRect;
@@ -58,6 +60,31 @@ void RequestClientSize(QWidget& Window, const QSize& Size);
 // toolkit leaves a change of the size hints in its output buffer until it sends something else,
 // which for an idle window can be seconds later.
 void SetMaximumClientSize(QWidget& Window, const QSize& Size);
+
+// Calls OnRequest for as long as it lives whenever another program (a pager, a tool, a desktop's
+// key binding) asks the window manager to maximise the window.
+class TMaximiseRequestWatch : public QAbstractNativeEventFilter {
+public:
+    TMaximiseRequestWatch(const QWidget& Window, std::function<void()> OnRequest);
+    ~TMaximiseRequestWatch() override;
+    TMaximiseRequestWatch(const TMaximiseRequestWatch&) = delete;
+    TMaximiseRequestWatch& operator=(const TMaximiseRequestWatch&) = delete;
+
+    // Stops watching and asks again for what was asked, from the start: a window manager that
+    // maximised the window as far as its limits let it records it as maximised already.
+    void Repeat();
+
+    bool nativeEventFilter(const QByteArray& EventType, void* Message, qintptr* Result) override;
+
+private:
+    void Stop();
+
+    const QWidget& FWindow;
+    std::function<void()> FOnRequest;
+    uint32_t FRootEvents = 0;
+    bool FWatching = false;
+    std::vector<uint32_t> FRequested;
+};
 
 // Calls OnChange whenever the window manager changes the window's state or what it offers for it.
 class TWindowManagerWatch : public QAbstractNativeEventFilter {
