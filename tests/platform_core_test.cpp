@@ -291,6 +291,19 @@ TEST(FieldKeys, WhatAFieldDoesWithAKeptCharacter)
     }
 }
 
+TEST(FieldKeys, OnlyABlankAloneOrWithShiftClicksTheFocusedButton)
+{
+    TKeyStroke Meta = OnKey(U' ', 0);
+    Meta.Meta = true;
+    EXPECT_TRUE(PressesButton(OnKey(U' ', 0)));
+    EXPECT_TRUE(PressesButton(WithShift(OnKey(U' ', 0))));
+    EXPECT_FALSE(PressesButton(WithCtrl(OnKey(U' ', 0))));
+    EXPECT_FALSE(PressesButton(WithAlt(OnKey(U' ', 0))));
+    EXPECT_FALSE(PressesButton(Meta));
+    EXPECT_FALSE(PressesButton(Stroke(TKeyCode::Return)));
+    EXPECT_FALSE(PressesButton(Letter('e')));
+}
+
 TEST(Compositions, EnterAndEveryAltOrCtrlChordEndAPendingDeadKey)
 {
     struct Case {

@@ -99,6 +99,11 @@ TFieldEdit FieldEdit(char32_t Kept, bool ReadOnly)
     return ReadOnly ? TFieldEdit::Nothing : Edit;
 }
 
+bool PressesButton(const TKeyStroke& Key)
+{
+    return Key.Code == TKeyCode::Other && Key.Char == U' ' && TypedChar(Key) == U' ';
+}
+
 bool EndsComposition(const TKeyStroke& Key)
 {
     return Key.Code == TKeyCode::Return || Key.Alt || Key.Ctrl;

@@ -55,6 +55,10 @@ TFieldKey FieldKey(const TKeyStroke& Key);
 enum class TFieldEdit { Insert, DeleteBack, SelectAll, Copy, Cut, Paste, Undo, Nothing };
 TFieldEdit FieldEdit(char32_t Kept, bool ReadOnly);
 
+// Whether the key clicks the button that has the focus, as Space does: alone or with Shift, not
+// in a chord with Ctrl, Alt or Meta.
+bool PressesButton(const TKeyStroke& Key);
+
 // Whether a key pressed while a dead key or Compose sequence is pending ends that sequence and
 // then acts as if none had been begun: Enter, and every chord with Alt or Ctrl (so that an access
 // key or shortcut is never composed away). Any other key is the sequence's.

@@ -17,6 +17,7 @@ const NamedKeys = {
   Tab: { key: 'Tab', code: 'Tab', windowsVirtualKeyCode: 9 },
   Escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 },
   BackSpace: { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 },
+  Insert: { key: 'Insert', code: 'Insert', windowsVirtualKeyCode: 45 },
 };
 // The virtual-key code of a place, as Windows numbers it on a US keyboard.
 const SignKeyCodes = { Minus: 189, Period: 190, Space: 32, Quote: 222, Backquote: 192, Equal: 187 };

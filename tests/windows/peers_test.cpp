@@ -210,22 +210,24 @@ void PressWithCtrl(WORD Key)
 }
 
 // A key that carries text reaches the native field only as its character, which the field then
-// carries out as the core says: Ctrl+A selects nothing, the kept 8 of Ctrl+H deletes as Backspace.
+// carries out as the core says: the kept 1 of Ctrl+A selects all (a field whose handler drops it
+// selects nothing), the kept 8 of Ctrl+H deletes as Backspace.
 TEST_F(Peers, AKeyWithTextReachesTheNativeFieldOnlyAsItsCharacter)
 {
     struct Case {
         const char* What;
         const char* Text;
-        DWORD Start, End, Caret;
+        DWORD Start, End, SelectedStart, SelectedEnd;
         WORD Key;
         bool ReadOnly;
     };
     const Case Cases[] = {
-        {"Ctrl+A selects nothing", "42", 2, 2, 2, 'A', false},
-        {"Ctrl+H deletes the character before the caret", "4", 2, 2, 1, 'H', false},
-        {"Ctrl+H deletes the selection", "2", 0, 1, 0, 'H', false},
-        {"Ctrl+H at the start deletes nothing", "42", 0, 0, 0, 'H', false},
-        {"Ctrl+H in a locked field deletes nothing", "42", 2, 2, 2, 'H', true},
+        {"Ctrl+A selects all", "42", 2, 2, 0, 2, 'A', false},
+        {"Ctrl+A selects all in a locked field", "42", 1, 1, 0, 2, 'A', true},
+        {"Ctrl+H deletes the character before the caret", "4", 2, 2, 1, 1, 'H', false},
+        {"Ctrl+H deletes the selection", "2", 0, 1, 0, 0, 'H', false},
+        {"Ctrl+H at the start deletes nothing", "42", 0, 0, 0, 0, 'H', false},
+        {"Ctrl+H in a locked field deletes nothing", "42", 2, 2, 2, 2, 'H', true},
     };
     ShowForm();
     HWND Field = WindowOf(*Edit);
@@ -238,8 +240,8 @@ TEST_F(Peers, AKeyWithTextReachesTheNativeFieldOnlyAsItsCharacter)
         EXPECT_EQ(Edit->Text(), C.Text);
         DWORD Start = 0, End = 0;
         SendMessageW(Field, EM_GETSEL, WPARAM(&Start), LPARAM(&End));
-        EXPECT_EQ(Start, C.Caret);
-        EXPECT_EQ(End, C.Caret);
+        EXPECT_EQ(Start, C.SelectedStart);
+        EXPECT_EQ(End, C.SelectedEnd);
     }
 }
 

@@ -77,5 +77,5 @@ TKeyStroke KeyStroke(const QKeyEvent& Event)
 
 bool IsChordedSpace(const QKeyEvent& Event)
 {
-    return Event.key() == Qt::Key_Space && TypedChar(KeyStroke(Event)) != U' ';
+    return Event.key() == Qt::Key_Space && !PressesButton(KeyStroke(Event));
 }

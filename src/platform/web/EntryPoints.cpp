@@ -73,6 +73,13 @@ bool FieldKeyDown(const TKeyStroke& Key)
     return Kept.Failed || EditField(*Edit, Field.Char, Kept.Char);
 }
 
+// A key the form let pass on the focused button; true for a blank in a chord, which the
+// browser's button would take for a click.
+bool ButtonKeyDown(const TKeyStroke& Key)
+{
+    return ControlOf<TBitBtn>(Dom::Focused()) && Key.Char == U' ' && !PressesButton(Key);
+}
+
 } // namespace
 
 extern "C" {
@@ -85,7 +92,7 @@ int WebKeyDown(int Code, int Char, int Place, int Modifiers)
         return 0;
     const TKeyStroke Key = StrokeOf(Code, Char, Place, Modifiers);
     bool Taken = false;
-    Dispatch([&] { Taken = Form->KeyDown(Key) || FieldKeyDown(Key); });
+    Dispatch([&] { Taken = Form->KeyDown(Key) || FieldKeyDown(Key) || ButtonKeyDown(Key); });
     return Taken;
 }
 

@@ -437,8 +437,10 @@ var Page = {
         if (event.key == 'Enter' || event.key == 'Escape') {
           event.preventDefault();
           dismiss();
-        } else if (this.keyName(event) == 'Tab' || event.altKey) {
-          // Tab stays on the box's one button; Alt chords open no menu.
+        } else if (this.keyName(event) == 'Tab' || event.altKey ||
+            (event.key == ' ' && (event.ctrlKey || event.metaKey))) {
+          // Tab stays on the box's one button; Alt chords open no menu; a blank in a chord
+          // clicks no button, as on the form (the program, waiting for the box, cannot be asked).
           event.preventDefault();
         }
       });

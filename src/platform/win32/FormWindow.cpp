@@ -5,6 +5,7 @@
 #include "platform/Backend.h"
 #include "platform/Dispatch.h"
 #include "platform/Forms.h"
+#include "platform/Frames.h"
 #include "platform/StdCtrls.h"
 #include "platform/win32/KeyStroke.h"
 
@@ -33,19 +34,33 @@ void RegisterFormClass()
 
 DWORD StyleOf(const TForm& Form)
 {
-    DWORD Style = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-    if (Form.BorderStyle() == bsSizeable)
+    const TFrameHints Hints = Form.FrameHints();
+    DWORD Style = WS_CAPTION | WS_CLIPCHILDREN;
+    if (Hints.Resizable)
         Style |= WS_THICKFRAME;
+    if (Hints.SystemMenu)
+        Style |= WS_SYSMENU;
+    if (Hints.Minimize)
+        Style |= WS_MINIMIZEBOX;
+    if (Hints.Maximize)
+        Style |= WS_MAXIMIZEBOX;
     return Style;
+}
+
+// The frame's width on each side of the client area.
+TFrameExtents FrameExtents(DWORD Style)
+{
+    RECT Frame {0, 0, 0, 0};
+    AdjustWindowRectEx(&Frame, Style, FALSE, 0);
+    return {int(-Frame.left), int(-Frame.top), int(Frame.right), int(Frame.bottom)};
 }
 
 // The window's outer size for the form's client area.
 SIZE FrameSize(const TForm& Form, DWORD Style)
 {
     const TRect Client = Form.BoundsRect();
-    RECT Frame {0, 0, Client.Width, Client.Height};
-    AdjustWindowRectEx(&Frame, Style, FALSE, 0);
-    return {Frame.right - Frame.left, Frame.bottom - Frame.top};
+    const TFrameExtents Frame = FrameExtents(Style);
+    return {Frame.Left + Client.Width + Frame.Right, Frame.Top + Client.Height + Frame.Bottom};
 }
 
 } // namespace
@@ -58,8 +73,11 @@ TFormWindow::TFormWindow(TForm& Form)
     const SIZE Size = FrameSize(Form, Style);
     int Left = CW_USEDEFAULT, Top = CW_USEDEFAULT;
     if (Form.Position() == poScreenCenter) {
-        Left = (GetSystemMetrics(SM_CXSCREEN) - Size.cx) / 2;
-        Top = (GetSystemMetrics(SM_CYSCREEN) - Size.cy) / 2;
+        const TRect Client = Form.BoundsRect();
+        const TRect Centred = CentredFrame(
+            Backend::Screen().WorkArea, Client.Width, Client.Height, FrameExtents(Style));
+        Left = Centred.Left;
+        Top = Centred.Top;
     }
     CreateWindowExW(0, FormClass, Utf16(Form.Caption()).c_str(), Style, Left, Top, Size.cx, Size.cy,
         nullptr, nullptr, Instance(), static_cast<TWindow*>(this));

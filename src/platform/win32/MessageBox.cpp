@@ -6,6 +6,7 @@
 #include "platform/Forms.h"
 #include "platform/Frames.h"
 #include "platform/MessageBox.h"
+#include "platform/win32/KeyStroke.h"
 #include "platform/win32/Window.h"
 
 namespace {
@@ -46,6 +47,17 @@ HWND MakeChild(
         At.Height, Box, reinterpret_cast<HMENU>(INT_PTR(Id)), Instance(), nullptr);
 }
 
+WNDPROC ButtonProc = nullptr;
+
+// A blank in a chord clicks no button, as on the form.
+LRESULT CALLBACK OkProc(HWND Ok, UINT Msg, WPARAM WParam, LPARAM LParam)
+{
+    if ((Msg == WM_KEYDOWN || Msg == WM_KEYUP) && WParam == VK_SPACE &&
+        !PressesButton(KeyStroke({Ok, Msg, WParam, LParam, 0, {}})))
+        return 0;
+    return CallWindowProcW(ButtonProc, Ok, Msg, WParam, LParam);
+}
+
 // Lays the box out as the platform says once its window exists, in the system's message font,
 // and centres it on the screen.
 void Layout(HWND Box, TBox& Params)
@@ -67,6 +79,8 @@ void Layout(HWND Box, TBox& Params)
         SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, Layout.Text, TextId);
     HWND Ok = MakeChild(Box, L"BUTTON", Utf16(Params.Box.Button).c_str(),
         WS_TABSTOP | BS_DEFPUSHBUTTON, Layout.Button, IDOK);
+    ButtonProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(Ok, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&OkProc)));
     for (HWND Control : {TextControl, Ok})
         SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Params.Font), FALSE);
 
