@@ -109,7 +109,7 @@ void TFormWindow::setVisible(bool Visible)
 
 void TFormWindow::PrepareSingleBorder()
 {
-    ShowSingleBorder(*this);
+    ShowSingleBorder(*this, Form().FrameHints());
     FWindowManagerWatch = std::make_unique<TWindowManagerWatch>(
         *this, [this] { QTimer::singleShot(0, this, &TFormWindow::AdaptSizeHints); });
 }

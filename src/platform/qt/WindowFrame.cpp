@@ -24,6 +24,9 @@
 #include <vector>
 #include <xcb/xcb.h>
 
+#include "platform/Forms.h"
+#include "platform/Frames.h"
+
 namespace {
 
 // The Motif window manager hints, which X11 window managers read for allowed actions.
@@ -173,9 +176,10 @@ std::optional<QMargins> FrameExtents(xcb_connection_t* C, xcb_window_t Window)
 
 QPoint CentredClient(const QSize& Client, const QMargins& Frame, const QRect& Area)
 {
-    const QSize Outer = Client.grownBy(Frame);
-    return {Area.x() + (Area.width() - Outer.width()) / 2 + Frame.left(),
-        Area.y() + (Area.height() - Outer.height()) / 2 + Frame.top()};
+    const TRect Outer =
+        CentredFrame({Area.x(), Area.y(), Area.width(), Area.height()}, Client.width(),
+            Client.height(), {Frame.left(), Frame.top(), Frame.right(), Frame.bottom()});
+    return {Outer.Left + Frame.left(), Outer.Top + Frame.top()};
 }
 
 // For a window manager that does not answer the request: the window is centred once its frame
@@ -235,16 +239,26 @@ const QByteArray& MainIconPixels()
 
 } // namespace
 
-void ShowSingleBorder(QWidget& Window)
+void ShowSingleBorder(QWidget& Window, const TFrameHints& Frame)
 {
     xcb_connection_t* C = Connection();
     if (!C)
         return;
     // Window managers that honour the missing resize function keep maximising; those that do
     // not are given a fixed size by the form once they show what they offer.
-    const TMotifHints Hints {HintFunctions | HintDecorations,
-        FuncMove | FuncMinimize | FuncMaximize | FuncClose,
-        DecorBorder | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize, 0, 0};
+    TMotifHints Hints {HintFunctions | HintDecorations, FuncMove, DecorBorder | DecorTitle, 0, 0};
+    if (Frame.SystemMenu) {
+        Hints.Functions |= FuncClose;
+        Hints.Decorations |= DecorMenu;
+    }
+    if (Frame.Minimize) {
+        Hints.Functions |= FuncMinimize;
+        Hints.Decorations |= DecorMinimize;
+    }
+    if (Frame.Maximize) {
+        Hints.Functions |= FuncMaximize;
+        Hints.Decorations |= DecorMaximize;
+    }
     const xcb_atom_t Motif = Atom(C, "_MOTIF_WM_HINTS");
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, Id(Window), Motif, Motif, 32, 5, &Hints);
 }
@@ -260,7 +274,7 @@ void MoveFrameToCentre(QWidget& Window, const QRect& Area)
 {
     xcb_connection_t* C = Connection();
     if (!C) {
-        Window.move(Area.center() - Window.rect().center());
+        Window.move(CentredClient(Window.size(), QMargins(), Area));
         return;
     }
     const std::optional<QMargins> Frame = FrameExtents(C, Id(Window));

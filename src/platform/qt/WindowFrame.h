@@ -9,13 +9,15 @@ class QIcon;
 class QRect;
 class QSize;
 class QWidget;
+struct TFrameHints;
 
 // What the window manager draws around a window and what it lets the user do with it. On X11
 // only; elsewhere every function does nothing and reports nothing.
 
 // Asks for a single border without resize handles, and takes resizing away from the user while
-// moving, minimising, maximising and closing stay. Call before the window is shown.
-void ShowSingleBorder(QWidget& Window);
+// moving stays, and minimising, maximising and closing as the frame's hints offer them. Call
+// before the window is shown.
+void ShowSingleBorder(QWidget& Window, const TFrameHints& Frame);
 
 // Places a window whose native window is not made yet as if it had no frame, centred on Area, so
 // that it is made there. Moved once it exists, it would be configured a second time, and the
