@@ -3,10 +3,9 @@
 #include <string>
 #include <string_view>
 
-// What a screen reader is told, decided once for every back end's accessibility bridge: a button
-// names its access key as its shortcut, a message box is read as an alert the moment it opens
-// with OK focused, a form is a window of its own, and a text the program puts where the user
-// would not hear it is announced.
+// What a screen reader is told that the core decides: the shortcut a button names, and which
+// change of a field's text is announced. Roles, alerts and how an announcement is made are each
+// accessibility bridge's own (the toolkit's, the page's live region).
 
 // The shortcut a button names: "Alt+" and its access key; empty for a caption with none.
 std::string AccessKeyShortcut(std::string_view Caption);

@@ -129,7 +129,8 @@ public:
         SetWindowTextW(Handle(), Utf16(Text).c_str());
     }
     void SelectAll() override { SendMessageW(Handle(), EM_SETSEL, 0, -1); }
-    // The field's own accessible value already tells a screen reader of its text.
+    // No announcement: raising one takes UI Automation, a library beyond the system's known ones
+    // that the program would then load; the field's accessible value still holds the text.
     void Announce(const std::string&) override { }
 
     bool Notify(const TMessage& Message, LRESULT& Result) override;
