@@ -271,6 +271,7 @@ maximise_row() {
         maximises_and_restores ;;
     none) xs_check "maximising $1 is not offered, and a request keeps the size" \
         no_maximise_keeps_size ;;
+    tiled) xs_log "# mark: maximising $1 is not played: $wm tiles the window and maximises none" ;;
     esac
 }
 
@@ -321,7 +322,9 @@ xs_check "Alt+S ends the program with exit code 0" test "$xs_exit_code" = 0
 
 # Started again, the user drags the corner and maximises at once, while the manager may still
 # hold the limits the window had as it opened (a drag it refuses).
-if [ "$maximise" != tiled ]; then
+if [ "$maximise" = tiled ]; then
+    maximise_row "straight after a drag of the corner"
+else
     start_app
     quick_corner_drag
     maximise_row "straight after a drag of the corner"
