@@ -25,7 +25,7 @@ a11y_stop() {
         sleep 0.1
     done
     kill -KILL "$1" 2>/dev/null || true
-    wait "$1" 2>/dev/null || true
+    { wait "$1"; } 2>/dev/null || true
 }
 
 a11y_cleanup() {
@@ -59,8 +59,10 @@ a11y_own_user() {
     printf 'zarvel-test:x:%s:\n' "$a11y_uid" >"$xs_dir/group"
     mkdir -p "$xs_dir/tmp"
     chown -R "$a11y_uid:$a11y_uid" "$xs_dir"
+    # Without RTLD_DEEPBIND, which a program built with AddressSanitizer refuses to load.
     a11y_as=(env LD_PRELOAD=libnss_wrapper.so NSS_WRAPPER_PASSWD="$xs_dir/passwd"
-        NSS_WRAPPER_GROUP="$xs_dir/group" TMPDIR="$xs_dir/tmp" PATH=/usr/local/bin:/usr/bin:/bin
+        NSS_WRAPPER_GROUP="$xs_dir/group" NSS_WRAPPER_DISABLE_DEEPBIND=1 TMPDIR="$xs_dir/tmp"
+        PATH=/usr/local/bin:/usr/bin:/bin
         setpriv --reuid="$a11y_uid" --regid="$a11y_uid" --clear-groups)
 }
 
