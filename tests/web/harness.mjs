@@ -1,11 +1,13 @@
-// What the page's tests share: the site served from 127.0.0.1 on a free port by a server they
-// start and stop by process id, headless Chromium (Debian's), and a fresh context per case that
-// records console errors, failed requests, requests to other origins and CSP violations.
+// What the page's tests share: the site served from 127.0.0.1 on a free port by the project's
+// server, which they start and stop by process id, headless Chromium (Debian's), and a fresh
+// context per case that records console errors, failed requests, requests to other origins and
+// CSP violations.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer, { PredefinedNetworkConditions } from 'puppeteer-core';
 
 export { PredefinedNetworkConditions };
@@ -29,12 +31,15 @@ async function answers(url) {
   }
 }
 
-// The site on http://127.0.0.1:PORT/; stop() ends the server by its process id.
+const serveScript = fileURLToPath(new URL('../../scripts/serve-web.py', import.meta.url));
+
+// The site on http://127.0.0.1:PORT/, with the headers its host is to send (serve-web.py); stop()
+// ends the server by its process id.
 export async function serve(site, probe = '/index.html') {
   for (let attempt = 0; attempt < 5; ++attempt) {
     const port = await freePort();
-    const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
-      '-d', site], { stdio: 'ignore' });
+    const server = spawn('python3', [serveScript, '--port', String(port), '--bind', '127.0.0.1',
+      site], { stdio: 'ignore' });
     const origin = `http://127.0.0.1:${port}`;
     for (let wait = 0; wait < 50 && server.exitCode === null; ++wait) {
       if (await answers(origin + probe))

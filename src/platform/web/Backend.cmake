@@ -21,24 +21,37 @@ add_library(zarvel_window STATIC uZarvel.cpp uZarvel.h ${design_header})
 target_include_directories(zarvel_window PUBLIC ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(zarvel_window PUBLIC platform_gui PRIVATE zarvel_warnings)
 
-# The page with the form already in it, and the form's geometry and fonts.
+# The page with the form already in it, and one stylesheet: the controls' look, then the form's
+# geometry and fonts (a second stylesheet would be a second request the first paint waits for).
+set(design_css ${CMAKE_CURRENT_BINARY_DIR}/design.css)
 add_custom_command(
-  OUTPUT ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css
+  OUTPUT ${ZARVEL_SITE}/index.html ${design_css}
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/formgen.py
           ${CMAKE_CURRENT_SOURCE_DIR}/uZarvel.ui
-          --page ${web}/index.html.in ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css pZarvel.js
+          --page ${web}/index.html.in ${ZARVEL_SITE}/index.html ${design_css} pZarvel.js
   DEPENDS ${PROJECT_SOURCE_DIR}/scripts/formgen.py uZarvel.ui ${web}/index.html.in
   COMMENT "Writing the page with the window's form from uZarvel.ui"
   VERBATIM)
+add_custom_command(
+  OUTPUT ${ZARVEL_SITE}/zarvel.css
+  COMMAND ${CMAKE_COMMAND} -E cat ${web}/platform.css ${design_css} > ${ZARVEL_SITE}/zarvel.css
+  DEPENDS ${web}/platform.css ${design_css})
 
-# The stylesheet, the boxes' icons, the buttons' pictures (every rendition, platform/Glyphs.h) and
-# the program's icon.
-set(site_files)
+# The boxes' icons, the buttons' pictures (every rendition, platform/Glyphs.h), the program's icon,
+# the manifest with the icons an install takes, and the headers a host is to send.
+set(install_icons icons/zarvel-192.png icons/zarvel-512.png icons/zarvel-maskable-512.png
+  icons/zarvel.svg)
+set(site_files ${ZARVEL_SITE}/zarvel.css)
 foreach(pair
-    "${web}/platform.css|platform.css"
     "${web}/icons/error.svg|icons/error.svg"
     "${web}/icons/information.svg|icons/information.svg"
-    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON.png|favicon.png")
+    "${PROJECT_SOURCE_DIR}/res/icons/MAINICON.png|favicon.png"
+    "${web}/manifest.webmanifest|manifest.webmanifest"
+    "${PROJECT_SOURCE_DIR}/res/icons/web/zarvel-192.png|icons/zarvel-192.png"
+    "${PROJECT_SOURCE_DIR}/res/icons/web/zarvel-512.png|icons/zarvel-512.png"
+    "${PROJECT_SOURCE_DIR}/res/icons/web/zarvel-maskable-512.png|icons/zarvel-maskable-512.png"
+    "${PROJECT_SOURCE_DIR}/res/src/zarvel.svg|icons/zarvel.svg"
+    "${web}/headers|_headers")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)
@@ -55,7 +68,7 @@ foreach(kind bkOK bkRetry bkHelp bkClose)
     list(APPEND site_files ${ZARVEL_SITE}/${picture})
   endforeach()
 endforeach()
-add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${ZARVEL_SITE}/design.css ${site_files})
+add_custom_target(site ALL DEPENDS ${ZARVEL_SITE}/index.html ${site_files})
 
 # The program. MessageDlg returns only once its box is dismissed, through Asyncify; which
 # functions it instruments is worked out from the program itself (scripts/asyncifylist.py) on a
@@ -101,4 +114,17 @@ add_custom_command(TARGET pZarvel POST_BUILD
   COMMAND ${ZARVEL_WASM_OPT} -Oz ${ZARVEL_SITE}/pZarvel.wasm -o ${ZARVEL_SITE}/pZarvel.wasm
   COMMAND ${ZARVEL_NODE} ${PROJECT_SOURCE_DIR}/scripts/minifyjs.mjs ${ZARVEL_SITE}/pZarvel.js
           ${ZARVEL_SITE}/pZarvel.js
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/hashmodule.py ${ZARVEL_SITE} pZarvel
   VERBATIM)
+
+# The service worker that keeps the site for offline use, versioned by a hash of every file it
+# keeps: written once all of them are.
+add_custom_command(
+  OUTPUT ${ZARVEL_SITE}/sw.js
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/scripts/sitecache.py
+          ${ZARVEL_SITE} ${web}/sw.js.in ${ZARVEL_SITE}/sw.js --leave _headers ${install_icons}
+  DEPENDS pZarvel ${ZARVEL_SITE}/index.html ${site_files} ${web}/sw.js.in
+          ${PROJECT_SOURCE_DIR}/scripts/sitecache.py
+  COMMENT "Writing the service worker for the site's files"
+  VERBATIM)
+add_custom_target(site_worker ALL DEPENDS ${ZARVEL_SITE}/sw.js)

@@ -355,19 +355,24 @@ var Page = {
     });
   },
 
+  // The page stays and says so: window.close() would close a tab the user opened by an address
+  // or a bookmark, or the whole browser with its last tab.
   showEnded() {
     this.ended = true;
     var ended = document.getElementById('ended');
     ended.hidden = false;
     var again = ended.querySelector('a');
     if (again) again.focus();
-    // Closes the window where a script may; elsewhere the page says that the program ended.
-    window.close();
   },
 };
 
 if (typeof document != 'undefined')
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
+
+// Offline after the first visit: the site's service worker, registered once the page has loaded,
+// so that it takes nothing from the page's own start.
+if (typeof navigator != 'undefined' && navigator.serviceWorker)
+  addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 
 // The program starts once the page has painted the form it already holds: started earlier, as
 // on a fast connection, its start would hold back the first paint. A hidden page paints no
