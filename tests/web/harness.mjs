@@ -78,16 +78,17 @@ export async function launch() {
 export async function openPage(browser, origin, { viewport, beforeLoad } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  const problems = [];
+  // The site's origin, which a case may move to a server of its own.
+  const t = { context, page, problems: [], origin };
   await page.setViewport(viewport || { width: 640, height: 520, deviceScaleFactor: 1 });
   page.on('console', (message) => {
-    if (message.type() === 'error') problems.push('console error: ' + message.text());
+    if (message.type() === 'error') t.problems.push('console error: ' + message.text());
   });
-  page.on('pageerror', (error) => problems.push('page error: ' + error.message));
-  page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+  page.on('pageerror', (error) => t.problems.push('page error: ' + error.message));
+  page.on('requestfailed', (request) => t.problems.push('request failed: ' + request.url()));
   page.on('request', (request) => {
-    if (!request.url().startsWith(origin + '/') && !request.url().startsWith('data:'))
-      problems.push('request to another origin: ' + request.url());
+    if (!request.url().startsWith(t.origin + '/') && !request.url().startsWith('data:'))
+      t.problems.push('request to another origin: ' + request.url());
   });
   await page.evaluateOnNewDocument(() => {
     window.cspViolations = [];
@@ -95,8 +96,8 @@ export async function openPage(browser, origin, { viewport, beforeLoad } = {}) {
       window.cspViolations.push(event.violatedDirective + ' ' + event.blockedURI));
   });
   if (beforeLoad) await beforeLoad(page);
-  const cdp = await page.createCDPSession();
-  return { context, page, cdp, problems };
+  t.cdp = await page.createCDPSession();
+  return t;
 }
 
 export async function ready(page) {

@@ -2,11 +2,16 @@
 // failing on any console error, failed request, request to another origin or CSP violation.
 //   node page_test.mjs SITE_DIR [SCREENSHOT_DIR] [case name filter]
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launch, openPage, ready, serve } from './harness.mjs';
 
 const [site, shots = '', only = ''] = process.argv.slice(2);
+const sitecache = fileURLToPath(new URL('../../scripts/sitecache.py', import.meta.url));
+const sworker = fileURLToPath(new URL('../../src/platform/web/sw.js.in', import.meta.url));
 
 const Even = 'Die Zahl ist gerade.';
 const Odd = 'Die Zahl ist ungerade.';
@@ -360,20 +365,35 @@ const cases = [
     await expectState(t, { box: null });
   }],
 
-  ['Schlie\u00dfen ends the program: the page says so and offers a new start', async (t) => {
-    await alt(t, 'S');
-    const ended = await t.page.evaluate(() => ({
+  ['Schlie\u00dfen ends the program and leaves the tab, which a script could close, with a notice and a new start', async (t) => {
+    // A tab a script opened, with one entry in its history: window.close() would close it.
+    const opened = new Promise((resolve) => t.page.once('popup', resolve));
+    await t.page.evaluate((url) => window.open(url), t.origin + '/');
+    const tab = { page: await opened };
+    tab.cdp = await tab.page.createCDPSession();
+    await ready(tab.page);
+    await alt(tab, 'S');
+    assert.equal(tab.page.isClosed(), false, 'the tab is still open');
+    const ended = await tab.page.evaluate(() => ({
       form: document.getElementById('Form1')?.hidden,
       notice: !document.getElementById('ended').hidden,
       text: document.getElementById('ended').textContent.replace(/\s+/g, ' ').trim(),
+      history: history.length,
     }));
-    assert.deepEqual(ended, { form: true, notice: true, text: 'Das Programm wurde beendet. Neu starten' });
+    assert.deepEqual(ended, { form: true, notice: true, text: 'Das Programm wurde beendet. Neu starten', history: 1 });
+    // The notice is a landmark of its own, named by its text.
+    const tree = await tab.page.accessibility.snapshot();
+    const regions = [];
+    const walk = (node) => { if (node.role === 'region') regions.push(node.name); (node.children || []).forEach(walk); };
+    walk(tree);
+    assert.deepEqual(regions, ['Das Programm wurde beendet.']);
     // Nothing reaches the ended program.
-    await alt(t, 'E');
-    assert.equal(await t.page.$eval('#ended', (e) => e.hidden), false);
-    await Promise.all([t.page.waitForNavigation(), t.page.click('#ended a')]);
-    await ready(t.page);
-    await expectState(t, input('0', { focus: 'EdtZahlwert' }));
+    await alt(tab, 'E');
+    assert.equal(await tab.page.$eval('#ended', (e) => e.hidden), false);
+    await Promise.all([tab.page.waitForNavigation(), tab.page.click('#ended a')]);
+    await ready(tab.page);
+    await expectState(tab, input('0', { focus: 'EdtZahlwert' }));
+    await tab.page.close();
   }],
 
   ['what a screen reader gets: roles, names, shortcuts, the alert dialog with OK focused', async (t) => {
@@ -392,6 +412,15 @@ const cases = [
     assert.ok(find('textbox', 'Auswertung:'), 'the output field is named by its label');
     assert.ok(find('group', 'Eingabe') && find('group', 'Ausgabe'), 'group boxes');
     assert.ok(find('form', 'Zarvel (V1.0)'), 'the form');
+    // The panel's caption heads the page, in the design's font; the page describes itself.
+    assert.equal(find('heading', 'Zarvel (V1.0)')?.level, 1);
+    const heading = await t.page.evaluate(() => {
+      const [h1, ...more] = document.querySelectorAll('h1');
+      const style = getComputedStyle(h1);
+      return { more: more.length, font: [style.fontSize, style.fontWeight, style.color, style.margin],
+        description: document.querySelector('meta[name=description]')?.content.length > 0 };
+    });
+    assert.deepEqual(heading, { more: 0, font: ['21px', '700', 'rgb(0, 0, 128)', '0px'], description: true });
     const live = await t.page.$eval('#announcement', (e) => e.getAttribute('aria-live'));
     assert.equal(live, 'polite');
     await type(t, '200');
@@ -467,6 +496,162 @@ const cases = [
       await page.close();
     }
   }],
+
+  ['the policy is there and refuses injected script and style, eval and any frame around the page', async (t) => {
+    const refused = await t.page.evaluate(async () => {
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = "script"';
+      document.body.append(script);
+      const handler = document.createElement('div');
+      handler.setAttribute('onclick', 'window.injected = "handler"');
+      document.body.append(handler);
+      handler.click();
+      const style = document.createElement('style');
+      style.textContent = '#Form1 { visibility: hidden; }';
+      document.head.append(style);
+      setTimeout('window.injected = "eval"');
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return { injected: window.injected ?? null, form: getComputedStyle(document.getElementById('Form1')).visibility,
+        violations: window.cspViolations.splice(0).map((v) => v.split(' ')[0]).sort() };
+    });
+    // Each refused by both policies, the header's and the page's own.
+    assert.deepEqual(refused, { injected: null, form: 'visible',
+      violations: ['script-src', 'script-src-attr', 'script-src-elem', 'style-src-elem'].flatMap((v) => [v, v]) });
+    // What the browser said about it, as expected.
+    t.problems = t.problems.filter((problem) => !/Content Security Policy/.test(problem));
+    // The page's own policy, for a host that sends none, is the header's without what only a
+    // header can say.
+    const response = await fetch(t.origin + '/');
+    const header = response.headers.get('content-security-policy');
+    const meta = await t.page.$eval('meta[http-equiv=Content-Security-Policy]', (e) => e.content);
+    assert.equal(header, meta + "; frame-ancestors 'none'");
+    const framing = await t.context.newPage();
+    // Loaded, or refused, with the frame's page.
+    await framing.setContent(`<iframe src="${t.origin}/"></iframe>`);
+    const frame = framing.frames().find((f) => f !== framing.mainFrame());
+    const shown = await frame.evaluate(() => !!document.getElementById('Form1')).catch(() => false);
+    assert.equal(shown, false, 'the page shows in a frame');
+    await framing.close();
+  }],
+
+  ['every file is served with the headers its host is to send, and fetched once; the module under its hash', async (t) => {
+    const loaded = await t.page.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+    const modules = loaded.filter((file) => file.endsWith('.wasm'));
+    assert.equal(modules.length, 1, `the module fetched once: ${loaded}`);
+    assert.match(modules[0], /^\/pZarvel\.[0-9a-f]{12}\.wasm$/);
+    for (const file of ['/', ...new Set(loaded), '/sw.js', '/manifest.webmanifest']) {
+      const response = await fetch(t.origin + file);
+      const headers = Object.fromEntries(['x-content-type-options', 'cache-control', 'content-security-policy']
+        .map((name) => [name, response.headers.get(name)]));
+      assert.equal(response.status, 200, file);
+      assert.equal(headers['x-content-type-options'], 'nosniff', file);
+      assert.match(headers['content-security-policy'] || '', /frame-ancestors 'none'/, file);
+      assert.equal(headers['cache-control'], file.endsWith('.wasm') ? 'public, max-age=31536000, immutable' : null, file);
+    }
+    assert.equal((await fetch(t.origin + '/_headers')).status, 404);
+  }],
+
+  ['installable: a German manifest, standalone, with the icon at the sizes asked for and a maskable one', async (t) => {
+    const manifest = await (await fetch(t.origin + '/manifest.webmanifest')).json();
+    assert.deepEqual([manifest.name, manifest.lang, manifest.display, manifest.start_url], ['Zarvel', 'de', 'standalone', './']);
+    const icons = {};
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, t.origin + '/'));
+      assert.equal(response.headers.get('content-type'), icon.type, icon.src);
+      const data = Buffer.from(await response.arrayBuffer());
+      const size = icon.type === 'image/png' ? pngSize(data) : null;
+      if (size) assert.equal(`${size.width}x${size.height}`, icon.sizes, icon.src);
+      icons[`${icon.sizes} ${icon.purpose || 'any'}`] = icon.type;
+    }
+    assert.deepEqual(icons, { '192x192 any': 'image/png', '512x512 any': 'image/png',
+      '512x512 maskable': 'image/png', 'any any': 'image/svg+xml' });
+    // Chromium's own judgement, in the browser's own profile (a fresh context is incognito).
+    const page = await t.context.browser().defaultBrowserContext().newPage();
+    try {
+      await page.goto(t.origin + '/');
+      await ready(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+    } finally {
+      await page.close();
+    }
+  }],
+
+  ['offline after one visit, boxes and pictures too; an update replaces the kept files at the next start', async (t) => {
+    // A copy of the site on a server of the case's own, which it stops and changes.
+    const copy = mkdtempSync(path.join(os.tmpdir(), 'zarvel-site-'));
+    cpSync(site, copy, { recursive: true });
+    let own = await serve(copy);
+    t.origin = own.origin;
+    try {
+      await t.page.goto(own.origin + '/');
+      await ready(t.page);
+      await t.page.evaluate(() => navigator.serviceWorker.ready);
+      const kept = () => t.page.evaluate(() => caches.keys());
+      const [first] = await kept();
+      own.stop();
+      await t.page.reload();
+      await ready(t.page);
+      await type(t, '42');
+      await key(t, Keys.Enter);
+      await expectState(t, evaluated('42', Even));
+      await alt(t, 'I');
+      await expectBox(t, 'Informationen', undefined, 'information');
+      assert.equal(await t.page.$eval('dialog.box .icon', (i) => i.complete && i.naturalWidth), 32);
+      await key(t, Keys.Enter);
+      // A changed site, with its worker written again as the build writes it.
+      const index = path.join(copy, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="changed"></p></body>'));
+      execFileSync('python3', [sitecache, copy, sworker, path.join(copy, 'sw.js'), '--leave', '_headers',
+        ...JSON.parse(readFileSync(path.join(copy, 'manifest.webmanifest'), 'utf8')).icons.map((i) => i.src)]);
+      own = await serve(copy);
+      t.origin = own.origin;
+      await t.page.goto(own.origin + '/');
+      await ready(t.page);
+      await t.page.waitForFunction((first) => caches.keys().then((names) =>
+        names.length === 1 && names[0] !== first), {}, first);
+      await t.page.reload();
+      await ready(t.page);
+      assert.ok(await t.page.$('#changed'), 'the changed page at the start after');
+    } finally {
+      own.stop();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  }],
+
+  ['forced colours: every control, picture and the box\'s close cross stay visible', async (t) => {
+    await t.cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    await type(t, '4');
+    await alt(t, 'I');
+    // The colours an element shows, inside its border when asked.
+    const colours = async (selector, inset = 0) => {
+      const box = await (await t.page.$(selector)).boundingBox();
+      const shot = await t.page.screenshot({ encoding: 'base64', clip: { x: box.x + inset, y: box.y + inset,
+        width: box.width - 2 * inset, height: box.height - 2 * inset } });
+      return t.page.evaluate(async (data) => {
+        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+        const canvas = Object.assign(document.createElement('canvas'), { width: image.width, height: image.height });
+        const context = canvas.getContext('2d');
+        context.drawImage(image, 0, 0);
+        const pixels = context.getImageData(0, 0, image.width, image.height).data;
+        const seen = new Set();
+        for (let i = 0; i < pixels.length; i += 4) seen.add(pixels.slice(i, i + 3).join());
+        return seen.size;
+      }, shot);
+    };
+    assert.ok(await colours('dialog.box .close', 2) > 1, 'the close button shows its cross');
+    assert.ok(await colours('dialog.box .icon') > 1, 'the box\'s icon');
+    assert.ok(await colours('dialog.box .ok', 2) > 1, 'OK');
+    await key(t, Keys.Enter);
+    for (const id of ['PnlUeberschrift', 'LblUeberschrift', 'GrpBoxEingabe', 'GrpBoxAusgabe', 'LblZahlwert',
+      'EdtZahlwert', 'EdtAuswertung', 'LblAuswertung', ...Object.keys(Design).filter((id) => id.startsWith('BitBtn'))])
+      assert.ok(await colours('#' + id) > 1, id);
+    for (const id of Object.keys(Design).filter((id) => id.startsWith('BitBtn')))
+      assert.ok(await colours(`#${id} img`) > 1, `${id}'s picture`);
+  }],
 ];
 
 async function center(t, id) {
@@ -508,7 +693,6 @@ try {
   for (const [name, run] of cases) {
     if (only && !name.includes(only)) continue;
     const t = await openPage(chromium.browser, server.origin);
-    t.origin = server.origin;
     const started = Date.now();
     try {
       await t.context.overridePermissions(server.origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
