@@ -369,11 +369,6 @@ var Page = {
 if (typeof document != 'undefined')
   document.addEventListener('keydown', (event) => Page.keyDown(event), true);
 
-// Offline after the first visit: the site's service worker, registered once the page has loaded,
-// so that it takes nothing from the page's own start.
-if (typeof navigator != 'undefined' && navigator.serviceWorker)
-  addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
-
 // The program starts once the page has painted the form it already holds: started earlier, as
 // on a fast connection, its start would hold back the first paint. A hidden page paints no
 // frames; there it starts a little later.
@@ -392,3 +387,13 @@ Module['preRun'] = [() => {
   requestAnimationFrame(() => setTimeout(start));
   setTimeout(start, 100);
 }];
+
+// Offline after the first visit: the site's service worker, registered once the page has loaded
+// and the module has arrived (preRun runs once it is instantiated), so that the files the worker
+// keeps come from the HTTP cache and nothing of it competes with the program's start.
+Module['preRun'].push(() => {
+  if (typeof navigator == 'undefined' || !navigator.serviceWorker) return;
+  var register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  if (document.readyState == 'complete') register();
+  else addEventListener('load', register);
+});
