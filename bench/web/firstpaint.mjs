@@ -6,7 +6,8 @@
 // a web server that compresses would send it (brotli, from a small server of the benchmark's own
 // in this process). Prints the medians, their ratios against the goals, what a first visit
 // transfers under brotli (the service worker's fetches included, the icons only an install takes
-// not), and the site's size under brotli.
+// not), and the site's size under brotli; where WebKitGTK's WebDriver is installed, also the
+// page's first paint and readiness in WebKit against Chromium's (webkit.mjs).
 //   node bench/web/firstpaint.mjs SITE_DIR [RUNS]
 import { execFileSync } from 'node:child_process';
 import http from 'node:http';
@@ -16,6 +17,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PredefinedNetworkConditions, launch, serve } from '../../tests/web/harness.mjs';
+import { webkitLoads, webkitPresent } from './webkit.mjs';
 
 const [site, runsArgument = '15'] = process.argv.slice(2);
 const runs = Number(runsArgument);
@@ -32,6 +34,12 @@ cpSync(path.join(here, 'reference.js'), path.join(plain, 'reference.js'));
 const form = readFileSync(path.join(site, 'index.html'), 'utf8').match(/<form[\s\S]*<\/form>/)[0];
 writeFileSync(path.join(plain, 'index.html'),
   readFileSync(path.join(here, 'reference.html'), 'utf8').replace('@FORM@', form));
+// For WebKit against Chromium: the page with the readiness watch run first, as its own script.
+const watched = path.join(root, 'watched');
+cpSync(site, watched, { recursive: true });
+writeFileSync(path.join(watched, 'watch.js'), `(${watchReady})();\n`);
+writeFileSync(path.join(watched, 'index.html'), readFileSync(path.join(site, 'index.html'), 'utf8')
+  .replace('<link rel="stylesheet"', '<script src="watch.js"></script>\n  <link rel="stylesheet"'));
 const installIcons = JSON.parse(readFileSync(path.join(site, 'manifest.webmanifest'), 'utf8')).icons
   .map((icon) => '/page/' + icon.src);
 
@@ -146,6 +154,31 @@ try {
         `   ratio ${ratio.toFixed(2)}${goal ? `  (goal at most ${goal.toFixed(2)}: ${ratio <= goal ? 'met' : 'missed'})` : ''}`);
     }
   }
+  // WebKit against Chromium, unthrottled (WebKitGTK's WebDriver throttles nothing).
+  if (webkitPresent()) {
+    const webkit = await webkitLoads(`${server.origin}/watched/`, runs);
+    const chromiumFigures = { paint: [], ready: [] };
+    for (let run = 0; run < runs; ++run) {
+      const context = await chromium.browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setViewport({ width: 640, height: 520 });
+      await page.goto(`${server.origin}/watched/`, { waitUntil: 'load' });
+      await page.waitForFunction(() => window.readyAt !== undefined &&
+        performance.getEntriesByName('first-contentful-paint').length > 0);
+      const result = await page.evaluate(() => ({
+        paint: performance.getEntriesByName('first-contentful-paint')[0].startTime, ready: window.readyAt }));
+      chromiumFigures.paint.push(result.paint);
+      chromiumFigures.ready.push(result.ready);
+      await context.close();
+    }
+    console.log(`\nWebKitGTK against Chromium, the page unthrottled, median of ${webkit.paint.length} and ${runs} loads:`);
+    for (const [measure, label] of [['paint', 'first contentful paint'], ['ready', 'ready for input']]) {
+      const ours = median(webkit[measure]);
+      const theirs = median(chromiumFigures[measure]);
+      console.log(`  ${label.padEnd(24)} WebKit ${ours.toFixed(0).padStart(5)} ms   Chromium ${theirs.toFixed(0).padStart(5)} ms   ratio ${(ours / theirs).toFixed(2)}`);
+    }
+  }
+
   // A first visit under brotli, until the service worker has kept the site.
   sent.clear();
   const context = await chromium.browser.createBrowserContext();

@@ -12,7 +12,7 @@ import puppeteer, { PredefinedNetworkConditions } from 'puppeteer-core';
 
 export { PredefinedNetworkConditions };
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const probe = net.createServer();
     probe.once('error', reject);
