@@ -24,8 +24,9 @@ packages=(
   python3 g++-mingw-w64-x86-64-posix googletest wine64 wine fonts-wine nsis zip unzip
   libxrender1 libxrandr2 libxi6 libxcursor1 libxinerama1 libxcomposite1 libxfixes3
   # the web page: its compiler (with binaryen's wasm-dis and wasm-opt and node-acorn, which the
-  # build also runs itself), the browser its tests drive, brotli for the benchmark's sizes
-  emscripten binaryen node-acorn chromium brotli
+  # build also runs itself), the browser its tests drive, brotli for the benchmark's sizes,
+  # WebKitGTK's WebDriver for the benchmark's WebKit figures
+  emscripten binaryen node-acorn chromium brotli webkit2gtk-driver
 )
 # Node and npm as the machine has them: Debian's only where there is no node at all (an image's
 # own Node brings its own npm, which Debian's npm package would conflict with).
