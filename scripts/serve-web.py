@@ -12,6 +12,7 @@ import functools
 import http.server
 import os
 import re
+import urllib.parse
 
 
 def read_rules(path):
@@ -40,7 +41,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().__init__(*args, **kwargs)
 
     def send_head(self):
-        if self.path.split("?")[0].endswith("/_headers"):
+        if urllib.parse.unquote(self.path.split("?")[0]).endswith("/_headers"):
             self.send_error(404)
             return None
         return super().send_head()

@@ -43,7 +43,7 @@ export async function serve(site, probe = '/index.html') {
     const origin = `http://127.0.0.1:${port}`;
     for (let wait = 0; wait < 50 && server.exitCode === null; ++wait) {
       if (await answers(origin + probe))
-        return { origin, stop: () => process.kill(server.pid) };
+        return { origin, stop: () => server.exitCode === null && !server.killed && server.kill() };
       await new Promise((resolve) => setTimeout(resolve, 100));
     }
     if (server.exitCode === null) process.kill(server.pid);
