@@ -445,14 +445,14 @@ var Page = {
     });
   },
 
+  // The page stays and says so: window.close() would close a tab the user opened by an address
+  // or a bookmark, or the whole browser with its last tab.
   showEnded() {
     this.ended = true;
     var ended = document.getElementById('ended');
     ended.hidden = false;
     var again = ended.querySelector('a');
     if (again) again.focus();
-    // Closes the window where a script may; elsewhere the page says that the program ended.
-    window.close();
   },
 };
 
@@ -482,3 +482,13 @@ Module['preRun'] = [() => {
   requestAnimationFrame(() => setTimeout(start));
   setTimeout(start, 100);
 }];
+
+// Offline after the first visit: the site's service worker, registered once the page has loaded
+// and the module has arrived (preRun runs once it is instantiated), so that the files the worker
+// keeps come from the HTTP cache and nothing of it competes with the program's start.
+Module['preRun'].push(() => {
+  if (typeof navigator == 'undefined' || !navigator.serviceWorker) return;
+  var register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  if (document.readyState == 'complete') register();
+  else addEventListener('load', register);
+});
