@@ -105,17 +105,24 @@ var Page = {
       metrics.fontBoundingBoxAscent / 64, metrics.fontBoundingBoxDescent / 64], out >> 3);
   },
 
-  // The picture's pixels as 0xAARRGGBB words, from the rendition the page shows (a picture of that
-  // address alone is complete at once, as the page has it); null until that has loaded. From the
-  // first call on, each load is reported to the program.
+  // The picture's pixels as 0xAARRGGBB words, from the rendition the page shows, read from a copy
+  // of that address alone (at its own pixel size), kept for each rendition; null until that has
+  // loaded. From the first call on, each load is reported to the program. The copy is not always
+  // complete at once: WebKit, with the site's worker registered, loads it anew.
   shownPicture(image, sizeOut) {
+    var button = this.handle(image.parentElement);
     if (!image.watched) {
       image.watched = true;
-      var button = this.handle(image.parentElement);
+      image.copies = {};
       image.addEventListener('load', () => this.call('WebPictureLoaded', button));
     }
-    var source = new Image();
-    if (image.complete && image.currentSrc) source.src = image.currentSrc;
+    if (!image.complete || !image.currentSrc) return 0;
+    var source = image.copies[image.currentSrc];
+    if (!source) {
+      source = image.copies[image.currentSrc] = new Image();
+      source.src = image.currentSrc;
+      if (!source.complete) source.addEventListener('load', () => this.call('WebPictureLoaded', button));
+    }
     if (!source.complete || !source.naturalWidth) return 0;
     var width = source.naturalWidth;
     var height = source.naturalHeight;
