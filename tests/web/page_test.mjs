@@ -4,7 +4,7 @@
 //   node page_test.mjs ENGINE SITE_DIR [SCREENSHOT_DIR] [case name filter]
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -741,6 +741,9 @@ const cases = [
       writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="changed"></p></body>'));
       execFileSync('python3', [sitecache, copy, sworker, path.join(copy, 'sw.js'), '--leave', '_headers',
         ...JSON.parse(readFileSync(path.join(copy, 'manifest.webmanifest'), 'utf8')).icons.map((i) => i.src)]);
+      // Later than the visit by whole seconds, which is all the server's Last-Modified tells.
+      const later = new Date(Date.now() + 5000);
+      for (const file of [index, path.join(copy, 'sw.js')]) utimesSync(file, later, later);
       // On the same address: the kept files belong to the origin.
       own = await serve(copy, '/index.html', new URL(own.origin).port);
       await start();
