@@ -255,10 +255,11 @@ class PuppeteerSession {
   // Requests answered by the handler: held back, answered with a body, or let through.
   async intercept(handler) {
     await this.page.setRequestInterception(true);
+    // A request may be gone before its answer: one of the site's worker, whose page has closed.
     this.page.on('request', async (request) => {
       const answer = await handler(request.url());
-      if (answer === undefined) request.continue();
-      else request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: answer });
+      if (answer === undefined) await request.continue().catch(() => {});
+      else await request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: answer }).catch(() => {});
     });
   }
 

@@ -559,6 +559,7 @@ const cases = [
     // The rendition for the picture's size in device pixels, as the core picks it.
     const glyph = scaled(18) * ratio;
     const rendition = [18, 23, 27, 32, 36].find((size) => size >= glyph) || 36;
+    await until(t, () => [...document.querySelectorAll('button img')].every((i) => i.complete && i.currentSrc));
     const sources = await t.evaluate(() => [...document.querySelectorAll('button img')].map((i) => i.currentSrc));
     for (const source of sources) assert.match(source, new RegExp(`-${rendition}\\.png$`));
     await t.tap('#EdtZahlwert');
