@@ -8,6 +8,8 @@
 #                                   icons/MAINICON.ico       16, 32 (the 16-colour one), 48, 64, 256
 #                                   icons/hicolor/{48x48,64x64,128x128}/apps/zarvel.png
 #                                   icons/hicolor/scalable/apps/zarvel.svg
+#                                   icons/web/zarvel-{192,512}.png  the web page's icons to install
+#   res/src/zarvel-maskable.svg  -> icons/web/zarvel-maskable-512.png  the same, for a launcher's mask
 #   res/src/bkNAME.svg           -> bitbtn/bkNAME-18.png     18x18
 #   res/src/bkNAME@2x.svg        -> bitbtn/bkNAME-N.png      NxN for N = 23, 27, 32, 36 (drawn for
 #                                                            36, crisp down to 23)
@@ -49,6 +51,15 @@ for s in 48 64 128; do
     $CONVERT "$tmp/m.png" -strip "icons/hicolor/${s}x${s}/apps/zarvel.png"
 done
 cp src/zarvel.svg icons/hicolor/scalable/apps/zarvel.svg
+
+# The web page's icons, which the browser takes when the page is installed.
+mkdir -p icons/web
+for s in 192 512; do
+    rsvg-convert src/zarvel.svg -w $s -h $s -o "$tmp/m.png"
+    $CONVERT "$tmp/m.png" -strip "icons/web/zarvel-$s.png"
+done
+rsvg-convert src/zarvel-maskable.svg -w 512 -h 512 -o "$tmp/m.png"
+$CONVERT "$tmp/m.png" -strip icons/web/zarvel-maskable-512.png
 
 # The Windows icon resource: every size Windows asks for, with the 16-colour drawing at 32.
 for s in 16 48 64 256; do

@@ -276,7 +276,7 @@ def page(form, template, script):
         css.append("#%s { %s; }" % (c.name, "; ".join(rules)))
         text = html.escape(p.get("text", p.get("title", "")))
         if c.kind == "TPanel":
-            return '%s<div %s><span>%s</span></div>' % (pad, attrs, text)
+            return '%s<div %s><h1>%s</h1></div>' % (pad, attrs, text)
         if c.kind == "TLabel":
             if "buddy" in p:
                 return '%s<label %s for="%s">%s</label>' % (pad, attrs, p["buddy"], text)
@@ -315,9 +315,7 @@ def page(form, template, script):
     body = "\n".join(element(c, 2) for c in form.children)
     markup = ('<form id="%s" class="TForm%s" inert tabindex="-1" aria-label="%s">\n%s\n    </form>'
               % (form.name, centred, title, body))
-    module = script.rsplit(".", 1)[0] + ".wasm"
-    text = (template.replace("@TITLE@", title).replace("@SCRIPT@", script).replace("@MODULE@", module)
-            .replace("@FORM@", markup))
+    text = template.replace("@TITLE@", title).replace("@SCRIPT@", script).replace("@FORM@", markup)
     return text, "\n".join(css) + "\n"
 
 

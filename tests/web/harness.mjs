@@ -1,14 +1,16 @@
-// What the page's tests share: the site served from 127.0.0.1 on a free port by a server they
-// start and stop by process id, a browser of one of three engines (Debian's Chromium and Firefox
-// ESR through puppeteer-core, WebKitGTK through WebKitWebDriver under an Xvfb of its own), and a
-// fresh session per case that records console errors, failed requests, requests to other origins
-// and CSP violations. Each engine's driver offers the same calls; a call an engine's protocol
-// does not have throws Unsupported, and a case table marks the rows that need one.
+// What the page's tests share: the site served from 127.0.0.1 on a free port by the project's
+// server (with the headers a host is to send), which they start and stop by process id, a browser
+// of one of three engines (Debian's Chromium and Firefox ESR through puppeteer-core, WebKitGTK
+// through WebKitWebDriver under an Xvfb of its own), and a fresh session per case that records
+// console errors, failed requests, requests to other origins and CSP violations. Each engine's
+// driver offers the same calls; a call an engine's protocol does not have throws Unsupported, and
+// a case table marks the rows that need one.
 import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import puppeteer, { PredefinedNetworkConditions } from 'puppeteer-core';
 
 export { PredefinedNetworkConditions };
@@ -38,16 +40,25 @@ async function answers(url) {
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The site on http://127.0.0.1:PORT/; stop() ends the server by its process id.
-export async function serve(site, probe = '/index.html') {
+const serveScript = fileURLToPath(new URL('../../scripts/serve-web.py', import.meta.url));
+
+// The site on http://127.0.0.1:PORT/, with the headers its host is to send (serve-web.py); stop()
+// ends the server by its process id, once however often it is called. With a port, on that one.
+export async function serve(site, probe = '/index.html', fixedPort = null) {
   for (let attempt = 0; attempt < 5; ++attempt) {
-    const port = await freePort();
-    const server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1',
-      '-d', site], { stdio: 'ignore' });
+    const port = fixedPort || await freePort();
+    const server = spawn('python3', [serveScript, '--port', String(port), '--bind', '127.0.0.1',
+      site], { stdio: 'ignore' });
     const origin = `http://127.0.0.1:${port}`;
     for (let wait = 0; wait < 50 && server.exitCode === null; ++wait) {
-      if (await answers(origin + probe))
-        return { origin, stop: () => process.kill(server.pid) };
+      if (await answers(origin + probe)) {
+        let stopped = false;
+        const stop = () => {
+          if (!stopped && server.exitCode === null) stopProcess(server.pid);
+          stopped = true;
+        };
+        return { origin, stop };
+      }
       await pause(100);
     }
     if (server.exitCode === null) process.kill(server.pid);
@@ -110,13 +121,14 @@ class PuppeteerSession {
   async open(viewport) {
     const { page, origin, problems } = this;
     if (viewport) await page.setViewport(viewport);
+    // The session's origin as it is when the request is made: a case may move to a server of its own.
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push('console error: ' + message.text());
     });
     page.on('pageerror', (error) => problems.push('page error: ' + error.message));
     page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
     page.on('request', (request) => {
-      if (!request.url().startsWith(origin + '/') && !request.url().startsWith('data:'))
+      if (!request.url().startsWith(this.origin + '/') && !request.url().startsWith('data:'))
         problems.push('request to another origin: ' + request.url());
     });
     await page.evaluateOnNewDocument(recordViolations);
@@ -205,13 +217,49 @@ class PuppeteerSession {
     return this.page.accessibility.snapshot({ interestingOnly });
   }
 
+  // A tab the page opens by script (window.open), as a session of its own sharing this one's
+  // problems; isClosed() says whether it is gone.
+  async openTab(url) {
+    const opened = new Promise((resolve) => this.page.once('popup', resolve));
+    await this.page.evaluate((url) => { window.open(url); }, url);
+    const tab = new PuppeteerSession(this.engine, this.context, await opened, this.origin);
+    tab.problems = this.problems;
+    await tab.open();
+    tab.isClosed = async () => tab.page.isClosed();
+    tab.close = () => tab.page.close().catch(() => {});
+    return tab;
+  }
+
+  // What keeps the page at url from being installed, as Chromium judges it in the browser's own
+  // profile (a fresh context is incognito, where nothing installs), once its worker is running.
+  async installabilityErrors(url) {
+    if (!this.cdp) throw new Unsupported('only CDP says what keeps a page from being installed');
+    const page = await this.context.browser().defaultBrowserContext().newPage();
+    try {
+      await page.goto(url);
+      await ready(page);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const cdp = await page.createCDPSession();
+      return (await cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+    } finally {
+      await page.close();
+    }
+  }
+
+  // The page in forced colours, as Windows' high contrast gives them.
+  async forceColours() {
+    if (!this.cdp) throw new Unsupported('no emulated forced colours');
+    await this.cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+  }
+
   // Requests answered by the handler: held back, answered with a body, or let through.
   async intercept(handler) {
     await this.page.setRequestInterception(true);
+    // A request may be gone before its answer: one of the site's worker, whose page has closed.
     this.page.on('request', async (request) => {
       const answer = await handler(request.url());
-      if (answer === undefined) request.continue();
-      else request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: answer });
+      if (answer === undefined) await request.continue().catch(() => {});
+      else await request.respond({ status: 200, contentType: 'text/html; charset=utf-8', body: answer }).catch(() => {});
     });
   }
 
@@ -388,6 +436,27 @@ class WebDriverSession {
 
   accessibilityTree() { throw new Unsupported('the accessibility tree is read over CDP'); }
   intercept() { throw new Unsupported('WebDriver intercepts no requests'); }
+  installabilityErrors() { throw new Unsupported('only CDP says what keeps a page from being installed'); }
+  forceColours() { throw new Unsupported('no emulated forced colours'); }
+
+  // A window of its own with one entry in its history, the session switched to it until it is
+  // closed, when it goes back to the page's. WebDriver's own: WebKit opens none for the page's
+  // script without a user's gesture, and none for a link WebDriver clicks.
+  async openTab(url) {
+    const home = await this.command('GET', '/window');
+    const { handle } = await this.command('POST', '/window/new', { type: 'window' });
+    await this.command('POST', '/window', { handle });
+    // In place of its blank page, which would stay in its history.
+    await this.evaluate((url) => { setTimeout(() => location.replace(url)); }, url);
+    const tab = new WebDriverSession(this.driver, this.path.slice('/session/'.length), this.origin, this.display);
+    tab.problems = this.problems;
+    tab.isClosed = async () => !(await this.command('GET', '/window/handles')).includes(handle);
+    tab.close = async () => {
+      if (!(await tab.isClosed())) await this.command('DELETE', '/window').catch(() => {});
+      await this.command('POST', '/window', { handle: home });
+    };
+    return tab;
+  }
 
   async close() {
     if (this.clipboard) stopProcess(this.clipboard.pid);

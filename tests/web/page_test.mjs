@@ -3,12 +3,17 @@
 // CSP violation. A row an engine cannot play names the engine and the reason, and is reported so.
 //   node page_test.mjs ENGINE SITE_DIR [SCREENSHOT_DIR] [case name filter]
 import assert from 'node:assert/strict';
-import { mkdirSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { DefaultViewport, Engines, launch, ready, serve, Unsupported } from './harness.mjs';
 
 const [engine, site, shots = '', only = ''] = process.argv.slice(2);
 if (!Engines.includes(engine)) throw new Error(`the engine is one of ${Engines.join(', ')}`);
+const sitecache = fileURLToPath(new URL('../../scripts/sitecache.py', import.meta.url));
+const sworker = fileURLToPath(new URL('../../src/platform/web/sw.js.in', import.meta.url));
 
 const Even = 'Die Zahl ist gerade.';
 const Odd = 'Die Zahl ist ungerade.';
@@ -42,6 +47,9 @@ const NoTouch = 'WebDriver emulates no touch screen';
 const NoFirefoxTouch = 'its protocol\'s touch emulation leaves the page a fine pointer (no "pointer: coarse", '
   + 'no touch points)';
 const NoScale = 'WebDriver sets no pixel ratio, and MiniBrowser takes GTK\'s, which is whole (GDK_SCALE)';
+const NoInstallability = 'only CDP says what keeps a page from being installed (Page.getInstallabilityErrors)';
+const NoForcedColours = 'its protocol emulates no forced colours (CDP\'s Emulation.setEmulatedMedia)';
+const NoTree = { firefox: 'puppeteer reads the accessibility tree over CDP only', webkit: 'WebDriver reads no accessibility tree' };
 
 // --- what a user does ---
 
@@ -287,7 +295,7 @@ const cases = [
     await type(t, '42');
     await key(t, 'Enter');
     const size = 18 * scale;
-    const shown = await t.evaluate(() => {
+    const shown = await t.evaluate(async () => {
       const button = document.getElementById('BitBtnAuswerten');
       const image = button.querySelector('img');
       const canvas = button.querySelector('canvas');
@@ -297,6 +305,7 @@ const cases = [
         return context.getImageData(0, 0, size, size).data;
       };
       const source = Object.assign(new Image(), { src: image.currentSrc });
+      await source.decode();
       const size = source.naturalWidth;
       const picture = pixels(source, size);
       const embossed = pixels(canvas, size);
@@ -379,24 +388,41 @@ const cases = [
     await expectState(t, { box: null });
   }],
 
-  ['Schlie\u00dfen ends the program: the page says so and offers a new start', async (t) => {
+  ['Schlie\u00dfen ends the program and leaves the tab, which a script could close, with a notice and a new start', async (t) => {
+    // A tab a script opened, with one entry in its history: window.close() would close it.
+    const tab = await t.openTab(t.origin + '/');
+    try {
+      await ready(tab);
+      await tab.loaded();
+      await alt(tab, 'S');
+      assert.equal(await tab.isClosed(), false, 'the tab is still open');
+      const ended = await tab.evaluate(() => ({
+        form: document.getElementById('Form1')?.hidden ?? null,
+        notice: !document.getElementById('ended').hidden,
+        text: document.getElementById('ended').textContent.replace(/\s+/g, ' ').trim(),
+        history: history.length,
+      }));
+      assert.deepEqual(ended, { form: true, notice: true, text: 'Das Programm wurde beendet. Neu starten', history: 1 });
+      // Nothing reaches the ended program.
+      await alt(tab, 'E');
+      assert.equal(await tab.evaluate(() => document.getElementById('ended').hidden), false);
+      await tab.evaluate(() => { window.before = true; });
+      await click(tab, 'ended a');
+      await newDocument(tab);
+      await ready(tab);
+      await expectState(tab, input('0', { focus: 'EdtZahlwert' }));
+    } finally {
+      await tab.close();
+    }
+  }],
+
+  ['the ended page\'s notice is a landmark of its own, named by its text', async (t) => {
     await alt(t, 'S');
-    const ended = await t.evaluate(() => ({
-      form: document.getElementById('Form1')?.hidden ?? null,
-      notice: !document.getElementById('ended').hidden,
-      text: document.getElementById('ended').textContent.replace(/\s+/g, ' ').trim(),
-    }));
-    assert.deepEqual(ended, { form: true, notice: true, text: 'Das Programm wurde beendet. Neu starten' });
-    // Nothing reaches the ended program.
-    await alt(t, 'E');
-    assert.equal(await t.evaluate(() => document.getElementById('ended').hidden), false);
-    await t.evaluate(() => { window.before = true; });
-    await click(t, 'ended a');
-    await newDocument(t);
-    await ready(t);
-    await expectState(t, input('0', { focus: 'EdtZahlwert' }));
-  }, { cannot: { firefox: 'Firefox lets window.close() close a tab its driver opened, so the page ends without its notice, '
-    + 'as long as Schlie\u00dfen calls it' } }],
+    const regions = [];
+    const walk = (node) => { if (node.role === 'region') regions.push(node.name); (node.children || []).forEach(walk); };
+    walk(await t.accessibilityTree(true));
+    assert.deepEqual(regions, ['Das Programm wurde beendet.']);
+  }, { cannot: NoTree }],
 
   ['what a screen reader gets: roles, names, shortcuts, the box an alert with OK focused and nothing beside it', async (t) => {
     const tree = await t.accessibilityTree(false);
@@ -414,6 +440,7 @@ const cases = [
     assert.ok(find('textbox', 'Auswertung:'), 'the output field is named by its label');
     assert.ok(find('group', 'Eingabe') && find('group', 'Ausgabe'), 'group boxes');
     assert.ok(find('form', 'Zarvel (V1.0)'), 'the form');
+    assert.equal(find('heading', 'Zarvel (V1.0)')?.level, 1, 'the panel\'s caption heads the page');
     const live = await t.evaluate(() => document.getElementById('announcement').getAttribute('aria-live'));
     assert.equal(live, 'polite');
     await type(t, '200');
@@ -428,7 +455,19 @@ const cases = [
     assert.ok(JSON.stringify(alerts[0]).includes('"focused":true'), 'OK has the focus');
     // Modal for the page: nothing beside the box is there for a screen reader.
     assert.deepEqual(boxTree.children.map((node) => node.role), ['alert']);
-  }, { cannot: { firefox: 'puppeteer reads the accessibility tree over CDP only', webkit: 'WebDriver reads no accessibility tree' } }],
+  }, { cannot: NoTree }],
+
+  ['the panel\'s caption is the page\'s one h1, in the design\'s font; the page describes itself', async (t) => {
+    const heading = await t.evaluate(() => {
+      const [h1, ...more] = document.querySelectorAll('h1');
+      const style = getComputedStyle(h1);
+      return { text: h1.textContent, more: more.length,
+        font: [style.fontSize, style.fontWeight, style.color, style.marginTop, style.marginBottom],
+        description: document.querySelector('meta[name=description]')?.content.length > 0 };
+    });
+    assert.deepEqual(heading, { text: 'Zarvel (V1.0)', more: 0, font: ['21px', '700', 'rgb(0, 0, 128)', '0px', '0px'],
+      description: true });
+  }],
 
   ['a verdict equal to the last is announced as a new text; nothing is left to read after Erneut or a box', async (t) => {
     const announced = () => t.evaluate(() => document.getElementById('announcement').textContent);
@@ -464,7 +503,7 @@ const cases = [
     });
     // Parsed and styled, its form not yet taken over by the program.
     await t.goto(t.origin + '/', { until: () => document.readyState !== 'loading' && document.getElementById('Form1')?.inert
-      && [...document.styleSheets].length === 2 });
+      && [...document.styleSheets].length === 1 });
     const before = await layout(t);
     release();
     await t.loading;
@@ -520,6 +559,7 @@ const cases = [
     // The rendition for the picture's size in device pixels, as the core picks it.
     const glyph = scaled(18) * ratio;
     const rendition = [18, 23, 27, 32, 36].find((size) => size >= glyph) || 36;
+    await until(t, () => [...document.querySelectorAll('button img')].every((i) => i.complete && i.currentSrc));
     const sources = await t.evaluate(() => [...document.querySelectorAll('button img')].map((i) => i.currentSrc));
     for (const source of sources) assert.match(source, new RegExp(`-${rendition}\\.png$`));
     await t.tap('#EdtZahlwert');
@@ -583,6 +623,166 @@ const cases = [
     await look('disabled Auswerten');
     assert.deepEqual(seen, Object.fromEntries(Object.keys(seen).map((what) => [what, []])));
   }],
+
+  ['the policy is there and refuses injected script and style, eval and any frame around the page', async (t) => {
+    const refused = await t.evaluate(async () => {
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = "script"';
+      document.body.append(script);
+      const handler = document.createElement('div');
+      handler.setAttribute('onclick', 'window.injected = "handler"');
+      document.body.append(handler);
+      handler.click();
+      const style = document.createElement('style');
+      style.textContent = '#Form1 { visibility: hidden; }';
+      document.head.append(style);
+      try {
+        setTimeout('window.injected = "eval"');
+      } catch {}
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      return { injected: window.injected ?? null, form: getComputedStyle(document.getElementById('Form1')).visibility,
+        violations: [...new Set(window.cspViolations.splice(0).map((v) => v.split(' ')[0].replace(/-(elem|attr)$/, '')))].sort() };
+    });
+    assert.deepEqual(refused, { injected: null, form: 'visible', violations: ['script-src', 'style-src'] });
+    // The page's own policy, for a host that sends none, is the header's without what only a
+    // header can say.
+    const header = (await fetch(t.origin + '/')).headers.get('content-security-policy');
+    const meta = await t.evaluate(() => document.querySelector('meta[http-equiv=Content-Security-Policy]').content);
+    assert.equal(header, meta + "; frame-ancestors 'none'");
+    // Not even the page's own site may frame it.
+    const framed = await t.evaluate((url) => new Promise((resolve) => {
+      const frame = Object.assign(document.createElement('iframe'), { src: url });
+      const look = () => {
+        let shown = false;
+        try {
+          shown = !!frame.contentDocument?.getElementById('Form1');
+        } catch {}
+        frame.remove();
+        resolve(shown);
+      };
+      frame.addEventListener('load', () => setTimeout(look, 500));
+      setTimeout(look, 3000);
+      document.body.append(frame);
+    }), t.origin + '/index.html');
+    assert.equal(framed, false, 'the page shows in a frame');
+    await t.evaluate(() => window.cspViolations.splice(0));
+    // What the browser said about it, as expected (Firefox, the frame's load refused through the
+    // site's worker, as the worker's failure).
+    const expected = [/Content.Security.Policy|frame-ancestors/i, /request failed: .*\/index\.html$/,
+      /A ServiceWorker intercepted the request and encountered an unexpected error/];
+    t.problems.splice(0, t.problems.length, ...t.problems.filter((problem) => !expected.some((e) => e.test(problem))));
+  }],
+
+  ['every file is served with the headers its host is to send, and fetched once; the module under its hash', async (t) => {
+    const loaded = await t.evaluate(() => performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+    const modules = loaded.filter((file) => file.endsWith('.wasm'));
+    assert.equal(modules.length, 1, `the module fetched once: ${loaded}`);
+    assert.match(modules[0], /^\/pZarvel\.[0-9a-f]{12}\.wasm$/);
+    for (const file of ['/', ...new Set(loaded), '/sw.js', '/manifest.webmanifest']) {
+      const response = await fetch(t.origin + file);
+      const headers = Object.fromEntries(['x-content-type-options', 'cache-control', 'content-security-policy']
+        .map((name) => [name, response.headers.get(name)]));
+      assert.equal(response.status, 200, file);
+      assert.equal(headers['x-content-type-options'], 'nosniff', file);
+      assert.match(headers['content-security-policy'] || '', /frame-ancestors 'none'/, file);
+      assert.equal(headers['cache-control'], file.endsWith('.wasm') ? 'public, max-age=31536000, immutable' : null, file);
+    }
+    assert.equal((await fetch(t.origin + '/_headers')).status, 404);
+  }],
+
+  ['installable: a German manifest, standalone, with the icon at the sizes asked for and a maskable one', async (t) => {
+    const manifest = await (await fetch(t.origin + '/manifest.webmanifest')).json();
+    assert.deepEqual([manifest.name, manifest.lang, manifest.display, manifest.start_url], ['Zarvel', 'de', 'standalone', './']);
+    const icons = {};
+    for (const icon of manifest.icons) {
+      const response = await fetch(new URL(icon.src, t.origin + '/'));
+      assert.equal(response.headers.get('content-type'), icon.type, icon.src);
+      const data = Buffer.from(await response.arrayBuffer());
+      if (icon.type === 'image/png') {
+        const { width, height } = pngSize(data);
+        assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+      }
+      icons[`${icon.sizes} ${icon.purpose || 'any'}`] = icon.type;
+    }
+    assert.deepEqual(icons, { '192x192 any': 'image/png', '512x512 any': 'image/png',
+      '512x512 maskable': 'image/png', 'any any': 'image/svg+xml' });
+    const linked = await t.evaluate(() => document.querySelector('link[rel=manifest]')?.getAttribute('href'));
+    assert.equal(linked, 'manifest.webmanifest');
+  }],
+
+  ['the browser finds the page installable', async (t) => {
+    assert.deepEqual(await t.installabilityErrors(t.origin + '/'), []);
+  }, { cannot: { firefox: NoInstallability, webkit: NoInstallability } }],
+
+  ['offline after one visit, boxes and pictures too; an update replaces the kept files at the next start', async (t) => {
+    // A copy of the site on a server of the case's own, which it stops and changes.
+    const copy = mkdtempSync(path.join(os.tmpdir(), 'zarvel-site-'));
+    cpSync(site, copy, { recursive: true });
+    let own = await serve(copy);
+    t.origin = own.origin;
+    const start = async () => {
+      await t.goto(t.origin + '/');
+      await ready(t);
+    };
+    try {
+      await start();
+      await t.evaluate(() => navigator.serviceWorker.ready.then(() => null));
+      const [first] = await t.evaluate(() => caches.keys());
+      own.stop();
+      await start();
+      await type(t, '42');
+      await key(t, 'Enter');
+      await expectState(t, evaluated('42', Even));
+      await alt(t, 'I');
+      await expectBox(t, 'Informationen', undefined, 'information');
+      await until(t, () => { const i = document.querySelector('dialog.box .icon'); return i.complete && i.naturalWidth === 32; });
+      await key(t, 'Enter');
+      // A changed site, with its worker written again as the build writes it.
+      const index = path.join(copy, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8').replace('</body>', '<p id="changed"></p></body>'));
+      execFileSync('python3', [sitecache, copy, sworker, path.join(copy, 'sw.js'), '--leave', '_headers',
+        ...JSON.parse(readFileSync(path.join(copy, 'manifest.webmanifest'), 'utf8')).icons.map((i) => i.src)]);
+      // Later than the visit by whole seconds, which is all the server's Last-Modified tells.
+      const later = new Date(Date.now() + 5000);
+      for (const file of [index, path.join(copy, 'sw.js')]) utimesSync(file, later, later);
+      // On the same address: the kept files belong to the origin.
+      own = await serve(copy, '/index.html', new URL(own.origin).port);
+      await start();
+      await until(t, (first) => caches.keys().then((names) => names.length === 1 && names[0] !== first), first);
+      await start();
+      assert.ok(await t.evaluate(() => !!document.getElementById('changed')), 'the changed page at the start after');
+    } finally {
+      own.stop();
+      rmSync(copy, { recursive: true, force: true });
+    }
+  }, { loaded: false }],
+
+  ['forced colours: every control, picture and the box\'s close cross stay visible', async (t) => {
+    await t.forceColours();
+    await type(t, '4');
+    await alt(t, 'I');
+    // How many colours an element shows, inside its border when asked.
+    const colours = async (selector, inset = 0) => t.evaluate(async (data, inset) => {
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const [width, height] = [image.width - 2 * inset, image.height - 2 * inset];
+      const context = Object.assign(document.createElement('canvas'), { width, height }).getContext('2d');
+      context.drawImage(image, -inset, -inset);
+      const pixels = context.getImageData(0, 0, width, height).data;
+      const seen = new Set();
+      for (let i = 0; i < pixels.length; i += 4) seen.add(pixels.slice(i, i + 3).join());
+      return seen.size;
+    }, (await t.screenshot(selector)).toString('base64'), inset);
+    assert.ok(await colours('dialog.box .close', 2) > 1, 'the close button shows its cross');
+    assert.ok(await colours('dialog.box .icon') > 1, 'the box\'s icon');
+    assert.ok(await colours('dialog.box .ok', 2) > 1, 'OK');
+    await key(t, 'Enter');
+    const buttons = Object.keys(Design).filter((id) => id.startsWith('BitBtn'));
+    for (const id of ['PnlUeberschrift', 'LblUeberschrift', 'GrpBoxEingabe', 'GrpBoxAusgabe', 'LblZahlwert',
+      'EdtZahlwert', 'EdtAuswertung', 'LblAuswertung', ...buttons])
+      assert.ok(await colours('#' + id) > 1, id);
+    for (const id of buttons) assert.ok(await colours(`#${id} img`) > 1, `${id}'s picture`);
+  }, { cannot: { firefox: NoForcedColours, webkit: NoForcedColours } }],
 ];
 
 async function center(t, id) {
@@ -593,9 +793,9 @@ async function center(t, id) {
 }
 
 // Until that holds on the page.
-async function until(t, condition) {
+async function until(t, condition, ...args) {
   for (let wait = 0; wait < 100; ++wait) {
-    if (await t.evaluate(condition)) return;
+    if (await t.evaluate(condition, ...args)) return;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   throw new Error('not so: ' + condition);

@@ -179,7 +179,7 @@ protected:
 };
 
 // A group box's frame or a panel's block, whose caption stands in a part of its own: the legend,
-// or the span the panel centres.
+// or the heading the panel centres (a window's panel heads its form: the page's h1).
 class TFramedElement : public TElement<TPeer, TControl> {
 public:
     TFramedElement(
@@ -371,7 +371,7 @@ std::unique_ptr<TPeer> MakePeer(TGroupBox& GroupBox)
 
 std::unique_ptr<TPeer> MakePeer(TPanel& Panel)
 {
-    return Made<TFramedElement>(Panel, "div", "TPanel", "span");
+    return Made<TFramedElement>(Panel, "div", "TPanel", "h1");
 }
 
 std::unique_ptr<TEditPeer> MakePeer(TEdit& Edit)

@@ -105,17 +105,24 @@ var Page = {
       metrics.fontBoundingBoxAscent / 64, metrics.fontBoundingBoxDescent / 64], out >> 3);
   },
 
-  // The picture's pixels as 0xAARRGGBB words, from the rendition the page shows (a picture of that
-  // address alone is complete at once, as the page has it); null until that has loaded. From the
-  // first call on, each load is reported to the program.
+  // The picture's pixels as 0xAARRGGBB words, from the rendition the page shows, read from a copy
+  // of that address alone (at its own pixel size), kept for each rendition; null until that has
+  // loaded. From the first call on, each load is reported to the program. The copy is not always
+  // complete at once: WebKit, with the site's worker registered, loads it anew.
   shownPicture(image, sizeOut) {
+    var button = this.handle(image.parentElement);
     if (!image.watched) {
       image.watched = true;
-      var button = this.handle(image.parentElement);
+      image.copies = {};
       image.addEventListener('load', () => this.call('WebPictureLoaded', button));
     }
-    var source = new Image();
-    if (image.complete && image.currentSrc) source.src = image.currentSrc;
+    if (!image.complete || !image.currentSrc) return 0;
+    var source = image.copies[image.currentSrc];
+    if (!source) {
+      source = image.copies[image.currentSrc] = new Image();
+      source.src = image.currentSrc;
+      if (!source.complete) source.addEventListener('load', () => this.call('WebPictureLoaded', button));
+    }
     if (!source.complete || !source.naturalWidth) return 0;
     var width = source.naturalWidth;
     var height = source.naturalHeight;
@@ -447,14 +454,14 @@ var Page = {
     });
   },
 
+  // The page stays and says so: window.close() would close a tab the user opened by an address
+  // or a bookmark, or the whole browser with its last tab.
   showEnded() {
     this.ended = true;
     var ended = document.getElementById('ended');
     ended.hidden = false;
     var again = ended.querySelector('a');
     if (again) again.focus();
-    // Closes the window where a script may; elsewhere the page says that the program ended.
-    window.close();
   },
 };
 
@@ -484,3 +491,13 @@ Module['preRun'] = [() => {
   requestAnimationFrame(() => setTimeout(start));
   setTimeout(start, 100);
 }];
+
+// Offline after the first visit: the site's service worker, registered once the page has loaded
+// and the module has arrived (preRun runs once it is instantiated), so that the files the worker
+// keeps come from the HTTP cache and nothing of it competes with the program's start.
+Module['preRun'].push(() => {
+  if (typeof navigator == 'undefined' || !navigator.serviceWorker) return;
+  var register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  if (document.readyState == 'complete') register();
+  else addEventListener('load', register);
+});
