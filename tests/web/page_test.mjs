@@ -543,6 +543,19 @@ const cases = [
       `the screenshot is ${width}x${height}`);
   }, { viewport: { ...DefaultViewport, deviceScaleFactor: scale }, cannot: Number.isInteger(scale) ? {} : { webkit: NoScale } }]),
 
+  // Between whole ratios the browser would draw an 18 CSS pixel picture at 22.5 or 31.5 device
+  // pixels, cut at a half pixel; the page draws the core's 23 and 32.
+  ...[[1.25, 23], [1.75, 32]].map(([scale, pixels]) => [`pictures are whole device pixels at ${scale}`, async (t) => {
+    await until(t, () => [...document.querySelectorAll('button img')].every((i) => i.complete && i.currentSrc));
+    const shown = await t.evaluate(() => [...document.querySelectorAll('button img')].map((i) =>
+      [i.getBoundingClientRect().width * devicePixelRatio, i.getBoundingClientRect().height * devicePixelRatio, i.currentSrc]));
+    for (const [width, height, source] of shown) {
+      // Layout keeps 1/64 of a CSS pixel.
+      assert.ok(Math.abs(width - pixels) < 0.05 && Math.abs(height - pixels) < 0.05, `${width}x${height} device pixels`);
+      assert.match(source, new RegExp(`-${pixels}\\.png$`));
+    }
+  }, { viewport: { ...DefaultViewport, deviceScaleFactor: scale }, cannot: { webkit: NoScale } }]),
+
   // On a touch screen the core lays the form out as at higher pixels per inch: the fewest that
   // make the 28 px buttons 44 high, or the most that fit the width.
   ...[

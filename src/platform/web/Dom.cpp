@@ -57,6 +57,7 @@ EM_JS(void, JsViewport, (int* Out), {
     HEAP32[(Out >> 2) + 1] = document.documentElement.clientHeight;
 });
 EM_JS(int, JsIsTouchScreen, (), { return matchMedia('(pointer: coarse)').matches; });
+EM_JS(double, JsPixelRatio, (), { return devicePixelRatio || 1; });
 EM_JS(void, JsMeasureText, (const char* Family, int Height, int Bold, int Italic, const char* Text,
     int Length, int WrapWidth, double* Out), {
     Page.measureText(UTF8ToString(Family), Height, Bold, Italic, Page.text(Text, Length), WrapWidth,
@@ -190,6 +191,11 @@ TRect Viewport()
 bool IsTouchScreen()
 {
     return JsIsTouchScreen() != 0;
+}
+
+double PixelRatio()
+{
+    return JsPixelRatio();
 }
 
 Backend::TTextExtent MeasureText(const TFont& Font, const std::string& Text, int WrapWidth)

@@ -55,6 +55,8 @@ void Listen(TNode Node, TEvents Events);
 TRect Viewport();
 // Whether the page is used with a finger rather than a mouse.
 bool IsTouchScreen();
+// Device pixels to a CSS pixel, as the screen and the page's zoom make it.
+double PixelRatio();
 
 // A text as the page lays out a label's in the font (at its shown height), on one line or wrapped
 // at WrapWidth when that is not 0: its extent, rounded up to whole pixels, and the font's ascent

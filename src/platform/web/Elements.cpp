@@ -20,6 +20,11 @@ std::string Pixels(int Value)
     return std::to_string(Value) + "px";
 }
 
+std::string Pixels(double Value)
+{
+    return std::to_string(Value) + "px";
+}
+
 void ShowFont(Dom::TNode Node, const TFont& Font)
 {
     if (Font.Name.empty())
@@ -265,6 +270,7 @@ protected:
         const TButtonFace Down = FControl.Face(0, 0, true);
         Dom::SetStyle(Node(), "--focus-inset", Pixels(Up.Focus.Left));
         Dom::SetStyle(Node(), "--pushed-shift", Pixels(Down.Glyph.Left - Up.Glyph.Left));
+        ShowEngraving(Up);
         if (FControl.Picture()) {
             ShowPicture(Up);
             if (!FControl.Enabled())
@@ -287,11 +293,27 @@ protected:
     {
         if (What == TChange::DefaultFrame)
             Dom::SetClass(Node(), "default", FControl.ShowsDefaultFrame());
-        else if (What == TChange::Enabled && !FControl.Enabled() && FControl.Picture())
-            ShowEmbossed();
+        else if (What == TChange::Enabled)
+            ShowEnabled();
     }
 
 private:
+    void ShowEnabled()
+    {
+        const TButtonFace Face = FControl.Face(0, 0, false);
+        ShowEngraving(Face);
+        if (!FControl.Enabled() && FControl.Picture())
+            ShowEmbossed();
+    }
+
+    // A disabled caption's light copy, as far down and right as the core's face puts it.
+    void ShowEngraving(const TButtonFace& Face)
+    {
+        if (Face.Engraved)
+            Dom::SetStyle(
+                Node(), "--engraving", Pixels(Face.CaptionHighlight.Left - Face.Caption.Left));
+    }
+
     // Every rendition, by its width: the browser takes the one for the screen's pixels.
     void ShowPicture(const TButtonFace& Face)
     {
@@ -304,7 +326,7 @@ private:
         const int Size = Face.Glyph.Width;
         Dom::SetAttribute(Glyph, "src", Base + std::to_string(GlyphRenditions[0]) + ".png");
         Dom::SetAttribute(Glyph, "srcset", Renditions);
-        Dom::SetAttribute(Glyph, "sizes", Pixels(Size));
+        Dom::SetAttribute(Glyph, "sizes", Pixels(ShownSize(Face)));
         Dom::SetAttribute(Glyph, "alt", "");
         Dom::SetAttribute(Glyph, "width", std::to_string(Size));
         Dom::SetAttribute(Glyph, "height", std::to_string(Size));
@@ -327,12 +349,20 @@ private:
         Dom::SetClass(Node(), "embossed", true);
     }
 
+    // The picture at the core's size in device pixels (23 for the design's 18 at 1.25 times),
+    // in CSS pixels: at its face's size in CSS pixels the screen would cut it at a half pixel.
+    static double ShownSize(const TButtonFace& Face)
+    {
+        const double Ratio = Dom::PixelRatio();
+        return GlyphPixels(Face.Glyph.Width * Ratio / GlyphSize) / Ratio;
+    }
+
     static void PlaceGlyph(Dom::TNode Glyph, const TButtonFace& Face)
     {
-        Dom::SetStyle(Glyph, "width", Pixels(Face.Glyph.Width));
-        Dom::SetStyle(Glyph, "height", Pixels(Face.Glyph.Height));
-        Dom::SetStyle(
-            Glyph, "margin-right", Pixels(Face.Caption.Left - Face.Glyph.Left - Face.Glyph.Width));
+        const double Size = ShownSize(Face);
+        Dom::SetStyle(Glyph, "width", Pixels(Size));
+        Dom::SetStyle(Glyph, "height", Pixels(Size));
+        Dom::SetStyle(Glyph, "margin-right", Pixels(Face.Caption.Left - Face.Glyph.Left - Size));
     }
 };
 

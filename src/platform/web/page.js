@@ -186,6 +186,11 @@ var Page = {
         width = now;
         this.call('WebScreenChanged');
       });
+      // The page zoomed, or moved to a screen of another pixel ratio: the pictures are placed anew
+      // at whole device pixels.
+      var watchRatio = () => matchMedia('(resolution: ' + devicePixelRatio + 'dppx)').addEventListener(
+        'change', () => { this.call('WebScreenChanged'); watchRatio(); }, { once: true });
+      watchRatio();
       element.addEventListener('focusin', () => this.call('WebFocusChanged'));
       element.addEventListener('focusout', () => setTimeout(() => this.call('WebFocusChanged')));
       element.addEventListener('submit', (event) => event.preventDefault());
