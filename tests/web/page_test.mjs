@@ -172,6 +172,29 @@ const cases = [
     await expectState(t, evaluated('5', Odd));
   }],
 
+  ['the box\'s parts are where the core lays them out for its text', async (t) => {
+    await type(t, '150');
+    await key(t, 'Enter');
+    await expectBox(t, 'Fehler', RangeText, 'error');
+    const parts = await t.evaluate(() => {
+      const content = document.querySelector('dialog.box .content').getBoundingClientRect();
+      const at = (selector) => {
+        const r = document.querySelector('dialog.box ' + selector).getBoundingClientRect();
+        return [r.left - content.left, r.top - content.top, r.width, r.height];
+      };
+      return { icon: at('.icon'), text: at('.text'), ok: at('.ok'), size: [content.width, content.height] };
+    });
+    // As the core's layout for the measured text: icon, text beside it, OK centred below.
+    const [, , textWidth, textHeight] = parts.text;
+    const textTop = 16 + Math.max(0, Math.trunc((32 - textHeight) / 2));
+    const width = Math.max(64 + textWidth + 16, 107);
+    const okTop = Math.max(48, textTop + textHeight) + 16;
+    assert.deepEqual(parts.icon, [16, 16, 32, 32]);
+    assert.deepEqual(parts.text, [64, textTop, textWidth, textHeight]);
+    assert.deepEqual(parts.ok, [Math.trunc((width - 75) / 2), okTop, 75, 23]);
+    assert.deepEqual(parts.size, [width, okTop + 23 + 12]);
+  }],
+
   ['an empty field is reported under the application title, pzarvel', async (t) => {
     await alt(t, 'E');
     await key(t, 'Enter');

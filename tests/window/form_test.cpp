@@ -19,6 +19,7 @@
 #include "UserInput.h"
 #include "WindowFixture.h"
 #include "platform/Dialogs.h"
+#include "platform/MessageBox.h"
 #include "platform/qt/ButtonWidget.h"
 #include "platform/qt/PeerWidget.h"
 #include "uZarvel.h"
@@ -751,6 +752,14 @@ private slots:
         QVERIFY(Box.OkHasFocus);
         QVERIFY(Box.OkArea.top() > Box.TextArea.bottom());
         QVERIFY(qAbs(Box.OkArea.center().x() - Box.Box.width() / 2) <= 1);
+        // Drawn where the platform lays the box out for the text as measured.
+        TMessageBox Laid;
+        const TBoxLayout Layout = Laid.Layout(Box.TextArea.width(), Box.TextArea.height());
+        const auto Rect = [](const TRect& R) { return QRect(R.Left, R.Top, R.Width, R.Height); };
+        QCOMPARE(Box.IconArea, Rect(Layout.Icon));
+        QCOMPARE(Box.TextArea, Rect(Layout.Text));
+        QCOMPARE(Box.OkArea, Rect(Layout.Button));
+        QCOMPARE(Box.Box.size(), QSize(Layout.Width, Layout.Height));
         QVERIFY(CentredOnScreen(Box.Box, Box.Frame));
         QVERIFY(!Box.ForcedShut);
         if (dlgType >= 0)

@@ -1,3 +1,4 @@
+#include <array>
 #include <emscripten.h>
 #include <string>
 
@@ -10,9 +11,13 @@
 // Suspends the program (Asyncify) until the box is dismissed; the page takes nothing else to the
 // program meanwhile.
 // clang-format off
+EM_JS(void, JsMeasureBoxText, (const char* Text, int TextLength, int WidthLimit, int* Out), {
+    Page.measureBoxText(Page.text(Text, TextLength), WidthLimit, Out);
+});
 EM_ASYNC_JS(void, JsShowBox, (const char* Title, int TitleLength, const char* Text, int TextLength,
-    int Error, int WidthLimit), {
-    await Page.showBox(Page.text(Title, TitleLength), Page.text(Text, TextLength), !!Error, WidthLimit);
+    int Error, const int* Layout), {
+    await Page.showBox(Page.text(Title, TitleLength), Page.text(Text, TextLength), !!Error,
+        Array.from(HEAP32.subarray(Layout >> 2, (Layout >> 2) + 14)));
 });
 // clang-format on
 
@@ -71,8 +76,15 @@ void RunMessageBox(const TMessageBox& Box)
     std::string Text;
     for (size_t I = 0; I < Box.Lines.size(); ++I)
         Text += (I ? "\n" : "") + Box.Lines[I];
+    std::array<int, 2> Measured {};
+    JsMeasureBoxText(Text.data(), int(Text.size()), Box.TextWidthLimit, Measured.data());
+    const TBoxLayout L = Box.Layout(Measured[0], Measured[1]);
+    // The parts' rectangles in their order, then the box's size, as page.js reads them.
+    const std::array<int, 14> Layout {L.Icon.Left, L.Icon.Top, L.Icon.Width, L.Icon.Height,
+        L.Text.Left, L.Text.Top, L.Text.Width, L.Text.Height, L.Button.Left, L.Button.Top,
+        L.Button.Width, L.Button.Height, L.Width, L.Height};
     JsShowBox(Box.Title.data(), int(Box.Title.size()), Text.data(), int(Text.size()),
-        Box.Icon == biError, Box.TextWidthLimit);
+        Box.Icon == biError, Layout.data());
 }
 
 } // namespace Backend

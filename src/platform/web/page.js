@@ -380,11 +380,31 @@ var Page = {
 
   boxId: 0,
 
+  // A box's text as the box lays it out, at most widthLimit wide: its extent in whole pixels.
+  measureBoxText(text, widthLimit, out) {
+    var probe = document.createElement('div');
+    probe.className = 'box-text measure';
+    probe.setAttribute('aria-hidden', 'true');
+    probe.style.maxWidth = widthLimit + 'px';
+    probe.textContent = text;
+    document.body.append(probe);
+    var extent = probe.getBoundingClientRect();
+    probe.remove();
+    HEAP32.set([Math.ceil(extent.width), Math.ceil(extent.height)], out >> 2);
+  },
+
+  // Places a box's part where the program's layout says: left, top, width and height from index.
+  place(element, layout, index) {
+    ['left', 'top', 'width', 'height'].forEach((side, i) => {
+      element.style[side] = layout[index + i] + 'px';
+    });
+  },
+
   // A modal box with its title bar, icon, text and OK; resolves once it is dismissed. It is modal
   // by the rest of the page being inert, not by showModal(): a screen reader takes a modal
   // <dialog> for a window of its own, and after it is gone may stay in the mode where typed
   // characters are its own commands. As an alert it is read with its text as it opens.
-  showBox(title, text, error, widthLimit) {
+  showBox(title, text, error, layout) {
     this.boxes++;
     var previous = document.activeElement;
     var id = 'box' + ++this.boxId;
@@ -410,18 +430,22 @@ var Page = {
     close.tabIndex = -1;
     close.setAttribute('aria-hidden', 'true');
     var content = make('div', 'content', box);
+    content.style.width = layout[12] + 'px';
+    content.style.height = layout[13] + 'px';
     var icon = make('img', 'icon', content);
     icon.src = error ? 'icons/error.svg' : 'icons/information.svg';
     icon.alt = '';
-    icon.width = icon.height = 32;
-    var message = make('div', 'text', content);
+    icon.width = layout[2];
+    icon.height = layout[3];
+    this.place(icon, layout, 0);
+    var message = make('div', 'text box-text', content);
     message.id = id + '-text';
     message.textContent = text;
-    message.style.maxWidth = widthLimit + 'px';
-    var buttons = make('div', 'buttons', box);
-    var ok = make('button', 'ok', buttons);
+    this.place(message, layout, 4);
+    var ok = make('button', 'ok', content);
     ok.type = 'button';
     ok.textContent = 'OK';
+    this.place(ok, layout, 8);
     var inerted = Array.from(document.body.children).filter((element) => !element.inert);
     inerted.forEach((element) => { element.inert = true; });
     document.body.append(box);
