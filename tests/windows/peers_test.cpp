@@ -11,6 +11,7 @@
 #include "platform/Buttons.h"
 #include "platform/Forms.h"
 #include "platform/MessageBox.h"
+#include "platform/Scaling.h"
 #include "platform/StdCtrls.h"
 #include "platform/win32/FormWindow.h"
 
@@ -280,12 +281,15 @@ TEST_F(Peers, FocusAndKeysGoThroughTheForm)
 }
 
 // The box's window is owned by the form's, which takes no input and refuses to close while it is
-// shown; then the box is dismissed as Enter would.
+// shown, and shows its parts where the platform lays them out; then it is dismissed as Enter
+// would.
 TEST_F(Peers, TheBoxIsOwnedByItsFormWhichWaitsForIt)
 {
     ShowForm();
     static HWND Top;
     static bool Owned, Disabled, StillThere;
+    // The box's parts in its client area: the icon, the text and OK, and the client's size.
+    static RECT Parts[4];
     Top = WindowOf(*Form);
     Owned = Disabled = StillThere = false;
     SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR Timer, DWORD) {
@@ -293,6 +297,12 @@ TEST_F(Peers, TheBoxIsOwnedByItsFormWhichWaitsForIt)
         if (!Box || Box == Top)
             return;
         KillTimer(nullptr, Timer);
+        const int Ids[] = {20, 0xFFFF, IDOK};
+        for (size_t I = 0; I < 3; ++I) {
+            GetWindowRect(GetDlgItem(Box, Ids[I]), &Parts[I]);
+            MapWindowPoints(nullptr, Box, reinterpret_cast<POINT*>(&Parts[I]), 2);
+        }
+        GetClientRect(Box, &Parts[3]);
         Owned = GetWindow(Box, GW_OWNER) == Top;
         Disabled = !IsWindowEnabled(Top);
         SendMessageW(Top, WM_CLOSE, 0, 0);
@@ -305,6 +315,18 @@ TEST_F(Peers, TheBoxIsOwnedByItsFormWhichWaitsForIt)
     EXPECT_TRUE(Disabled);
     EXPECT_TRUE(StillThere);
     EXPECT_TRUE(IsWindowEnabled(Top));
+    // Laid out as the platform says for the text as measured, at the screen's pixels per inch.
+    const RECT& Text = Parts[1];
+    Box.Scale = DesignScale(Backend::Screen().PixelsPerInch, 96, 0, 0);
+    const TBoxLayout Layout = Box.Layout(Text.right - Text.left, Text.bottom - Text.top);
+    const auto Same = [](const RECT& R, const TRect& L) {
+        return R.left == L.Left && R.top == L.Top && R.right - R.left == L.Width &&
+            R.bottom - R.top == L.Height;
+    };
+    EXPECT_TRUE(Same(Parts[0], Layout.Icon));
+    EXPECT_TRUE(Same(Parts[1], Layout.Text));
+    EXPECT_TRUE(Same(Parts[2], Layout.Button));
+    EXPECT_TRUE(Same(Parts[3], {0, 0, Layout.Width, Layout.Height}));
 }
 
 TEST_F(Peers, ClosedItsWindowsGoOnceAndTheFormIsFreedAfter)
