@@ -109,6 +109,20 @@ function cdpStroke(which) {
   };
 }
 
+// Puppeteer sends a screen orientation with every viewport, a command Firefox ESR has only since
+// 141: on an older one the viewport alone is set, as no case needs an orientation.
+async function setPageViewport(page, viewport) {
+  try {
+    await page.setViewport(viewport);
+  } catch (error) {
+    if (!/setScreenOrientationOverride/.test(error.message)) throw error;
+    await page.mainFrame().browsingContext.setViewport({
+      viewport: { width: viewport.width, height: viewport.height },
+      devicePixelRatio: viewport.deviceScaleFactor ?? null,
+    });
+  }
+}
+
 class PuppeteerSession {
   constructor(engine, context, page, origin) {
     this.engine = engine;
@@ -120,13 +134,18 @@ class PuppeteerSession {
 
   async open(viewport) {
     const { page, origin, problems } = this;
-    if (viewport) await page.setViewport(viewport);
+    if (viewport) await setPageViewport(page, viewport);
     // The session's origin as it is when the request is made: a case may move to a server of its own.
     page.on('console', (message) => {
       if (message.type() === 'error') problems.push('console error: ' + message.text());
     });
     page.on('pageerror', (error) => problems.push('page error: ' + error.message));
-    page.on('requestfailed', (request) => problems.push('request failed: ' + request.url()));
+    // A request the browser itself gives up for a better one (a picture whose rendition changed,
+    // as Firefox ESR 140 reports it) is no failure of the site.
+    page.on('requestfailed', (request) => {
+      if (!/ABORTED/.test(request.failure()?.errorText || ''))
+        problems.push(`request failed: ${request.url()} (${request.failure()?.errorText})`);
+    });
     page.on('request', (request) => {
       if (!request.url().startsWith(this.origin + '/') && !request.url().startsWith('data:'))
         problems.push('request to another origin: ' + request.url());
@@ -151,7 +170,7 @@ class PuppeteerSession {
   // A document the page itself loaded (by a link).
   async loaded() {}
   evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
-  setViewport(viewport) { return this.page.setViewport(viewport); }
+  setViewport(viewport) { return setPageViewport(this.page, viewport); }
 
   async press(which, modifiers = 0) {
     if (this.cdp) {

@@ -704,7 +704,7 @@ const cases = [
     await t.evaluate(() => window.cspViolations.splice(0));
     // What the browser said about it, as expected (Firefox, the frame's load refused through the
     // site's worker, as the worker's failure).
-    const expected = [/Content.Security.Policy|frame-ancestors/i, /request failed: .*\/index\.html$/,
+    const expected = [/Content.Security.Policy|frame-ancestors/i, /request failed: .*\/index\.html\b/,
       /A ServiceWorker intercepted the request and encountered an unexpected error/];
     t.problems.splice(0, t.problems.length, ...t.problems.filter((problem) => !expected.some((e) => e.test(problem))));
   }],

@@ -72,10 +72,17 @@ const check = async (what, run) => {
 try {
   const [page] = await browser.pages();
   await page.goto(server.origin + '/');
-  await page.waitForFunction(() => {
-    const form = document.querySelector('form.TForm');
-    return form && !form.inert && document.activeElement !== document.body;
-  }, { timeout: 15000 });
+  // Polled by evaluating: an older Firefox runs the function waitForFunction makes under the
+  // page's policy, which allows no eval.
+  for (let waited = 0; ; waited += 100) {
+    const ready = await page.evaluate(() => {
+      const form = document.querySelector('form.TForm');
+      return !!form && !form.inert && document.activeElement !== document.body;
+    });
+    if (ready) break;
+    if (waited > 15000) throw new Error('the form did not get ready within 15 s');
+    await sleep(100);
+  }
   const field = () => page.$eval('#EdtZahlwert', (e) => e.value);
   const verdicts = (said) => said.filter((utterance) => utterance.startsWith('Die Zahl ist')).length;
   // A click into the field, as a user gives the page the keys; the browser's toolbars lie above.

@@ -11,6 +11,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../blackbox/a11y_session.sh
 source "$here/../blackbox/a11y_session.sh"
 
+# Firefox ESR 140 (Debian's without its security updates) leaves Orca in browse mode in the page,
+# where typed digits are Orca's commands; 153 does not. An older one is marked, not played.
+if [ "$browser" = firefox ]; then
+    firefox_major=$(firefox-esr --version | sed -n 's/^Mozilla Firefox \([0-9]*\).*/\1/p')
+    if [ "${firefox_major:-0}" -lt 153 ]; then
+        echo "mark - Orca with firefox: Firefox ESR $firefox_major keeps Orca in browse mode in a page; 153 and later are played"
+        echo "0 passed, 0 failed"
+        exit 0
+    fi
+fi
+
 orca_log="$xs_dir/orca-debug.log"
 orca_is_on() { grep -qF "SPEECH OUTPUT: 'Screen reader on.'" "$orca_log"; }
 
