@@ -35,6 +35,9 @@ EM_JS(void, JsSetFlag, (int Node, const char* Property, int Value), {
 EM_JS(void, JsSetStyle, (int Node, const char* Property, const char* Value), {
     Page.nodes[Node].style.setProperty(UTF8ToString(Property), UTF8ToString(Value));
 });
+EM_JS(void, JsSetPixelStyle, (int Node, const char* Property, double Pixels), {
+    Page.nodes[Node].style.setProperty(UTF8ToString(Property), Pixels + 'px');
+});
 EM_JS(void, JsSetClass, (int Node, const char* Class, int On), {
     Page.nodes[Node].classList.toggle(UTF8ToString(Class), !!On);
 });
@@ -127,6 +130,11 @@ void RemoveAttribute(TNode Node, const char* Name)
 void SetFlag(TNode Node, const char* Property, bool Value)
 {
     JsSetFlag(Node, Property, Value);
+}
+
+void SetPixelStyle(TNode Node, const char* Property, double Pixels)
+{
+    JsSetPixelStyle(Node, Property, Pixels);
 }
 
 void SetStyle(TNode Node, const char* Property, const std::string& Value)

@@ -31,6 +31,8 @@ void RemoveAttribute(TNode Node, const char* Name);
 // A boolean property of the element, such as disabled, readOnly or hidden, where it has one.
 void SetFlag(TNode Node, const char* Property, bool Value);
 void SetStyle(TNode Node, const char* Property, const std::string& Value);
+// A length in CSS pixels, fractions kept (formatted by the page, not the program).
+void SetPixelStyle(TNode Node, const char* Property, double Pixels);
 void SetClass(TNode Node, const char* Class, bool On);
 
 std::string Value(TNode Node);

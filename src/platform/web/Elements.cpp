@@ -20,11 +20,6 @@ std::string Pixels(int Value)
     return std::to_string(Value) + "px";
 }
 
-std::string Pixels(double Value)
-{
-    return std::to_string(Value) + "px";
-}
-
 void ShowFont(Dom::TNode Node, const TFont& Font)
 {
     if (Font.Name.empty())
@@ -326,7 +321,7 @@ private:
         const int Size = Face.Glyph.Width;
         Dom::SetAttribute(Glyph, "src", Base + std::to_string(GlyphRenditions[0]) + ".png");
         Dom::SetAttribute(Glyph, "srcset", Renditions);
-        Dom::SetAttribute(Glyph, "sizes", Pixels(ShownSize(Face)));
+        Dom::SetAttribute(Glyph, "sizes", Pixels(Size));
         Dom::SetAttribute(Glyph, "alt", "");
         Dom::SetAttribute(Glyph, "width", std::to_string(Size));
         Dom::SetAttribute(Glyph, "height", std::to_string(Size));
@@ -360,9 +355,9 @@ private:
     static void PlaceGlyph(Dom::TNode Glyph, const TButtonFace& Face)
     {
         const double Size = ShownSize(Face);
-        Dom::SetStyle(Glyph, "width", Pixels(Size));
-        Dom::SetStyle(Glyph, "height", Pixels(Size));
-        Dom::SetStyle(Glyph, "margin-right", Pixels(Face.Caption.Left - Face.Glyph.Left - Size));
+        Dom::SetPixelStyle(Glyph, "width", Size);
+        Dom::SetPixelStyle(Glyph, "height", Size);
+        Dom::SetPixelStyle(Glyph, "margin-right", Face.Caption.Left - Face.Glyph.Left - Size);
     }
 };
 
