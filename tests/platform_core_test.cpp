@@ -196,6 +196,17 @@ TEST(KeyLetters, TheLayoutsLatinLetterElseThePlaceOfAnotherScriptsLetter)
     }
 }
 
+TEST(KeyLetters, APlaceFromItsScanCode)
+{
+    EXPECT_EQ(PlaceOfScanCode(0x02), '1');
+    EXPECT_EQ(PlaceOfScanCode(0x0B), '0');
+    EXPECT_EQ(PlaceOfScanCode(0x10), 'Q');
+    EXPECT_EQ(PlaceOfScanCode(0x1E), 'A');
+    EXPECT_EQ(PlaceOfScanCode(0x32), 'M');
+    EXPECT_EQ(PlaceOfScanCode(0x0C), 0); // the minus key
+    EXPECT_EQ(PlaceOfScanCode(0x27), 0); // the key right of L
+}
+
 TEST(TypedChars, AsThePlatformsKeyboardDeliversThem)
 {
     struct Case {

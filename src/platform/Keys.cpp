@@ -1,5 +1,8 @@
 #include "platform/Keys.h"
 
+#include <array>
+#include <string_view>
+
 namespace {
 
 bool IsAsciiLetter(char32_t C)
@@ -22,6 +25,17 @@ bool IsPlaceLetter(char Place)
 }
 
 } // namespace
+
+char PlaceOfScanCode(unsigned ScanCode)
+{
+    static constexpr std::array<std::string_view, 4> Rows {
+        "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+    static constexpr std::array<unsigned, 4> FirstCodes {0x02, 0x10, 0x1E, 0x2C};
+    for (size_t Row = 0; Row < Rows.size(); ++Row)
+        if (ScanCode >= FirstCodes[Row] && ScanCode < FirstCodes[Row] + Rows[Row].size())
+            return Rows[Row][ScanCode - FirstCodes[Row]];
+    return 0;
+}
 
 char KeyLetter(const TKeyStroke& Key)
 {

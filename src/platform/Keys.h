@@ -19,6 +19,10 @@ struct TKeyStroke {
     bool Meta = false;
 };
 
+// The place of a key by its scan code (the PC keyboard's set 1, which Linux's input codes follow
+// for these keys), as a US layout labels it: "A" to "Z", "0" to "9"; 0 for any other key.
+char PlaceOfScanCode(unsigned ScanCode);
+
 // The letter ("A" to "Z") or digit a key stands for as an access key and in a Ctrl chord: the
 // layout's own where it gives a Latin letter or a digit; where it gives a letter of another script
 // (Cyrillic, Greek, ...), the Latin letter of the key's place, so that the access keys are where a

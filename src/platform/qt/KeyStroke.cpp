@@ -1,7 +1,6 @@
 #include "platform/qt/KeyStroke.h"
 
 #include <QKeyEvent>
-#include <array>
 
 namespace {
 
@@ -41,20 +40,6 @@ char32_t KeyChar(const QKeyEvent& Event)
     return Key < Qt::Key_Escape && Printable(char32_t(Key)) ? char32_t(Key) : 0;
 }
 
-// X11 and Wayland report the key's place as its XKB key code, the Linux input code plus 8.
-char Place(quint32 ScanCode)
-{
-    static constexpr std::array<const char*, 4> Rows {
-        "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static constexpr std::array<quint32, 4> FirstCodes {10, 24, 38, 52};
-    for (size_t Row = 0; Row < Rows.size(); ++Row) {
-        const std::string_view Keys = Rows[Row];
-        if (ScanCode >= FirstCodes[Row] && ScanCode < FirstCodes[Row] + Keys.size())
-            return Keys[ScanCode - FirstCodes[Row]];
-    }
-    return 0;
-}
-
 } // namespace
 
 TKeyStroke KeyStroke(const QKeyEvent& Event)
@@ -65,7 +50,9 @@ TKeyStroke KeyStroke(const QKeyEvent& Event)
     Stroke.Code = Code(Key);
     if (Stroke.Code == TKeyCode::Other) {
         Stroke.Char = KeyChar(Event);
-        Stroke.Place = Place(Event.nativeScanCode());
+        // X11 and Wayland report the key as its XKB key code, the Linux input code plus 8.
+        const quint32 KeyCode = Event.nativeScanCode();
+        Stroke.Place = KeyCode >= 8 ? PlaceOfScanCode(KeyCode - 8) : 0;
     }
     // The toolkit reports Shift+Tab as a key of its own.
     Stroke.Shift = (Modifiers & Qt::ShiftModifier) || Key == Qt::Key_Backtab;

@@ -1,24 +1,6 @@
 #include "platform/win32/KeyStroke.h"
 
-#include <array>
-#include <string_view>
-
 namespace {
-
-// The key's place from its scan code (set 1), as a US layout labels it.
-char Place(LPARAM Flags)
-{
-    static constexpr std::array<const char*, 4> Rows {
-        "1234567890", "QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    static constexpr std::array<unsigned, 4> FirstCodes {0x02, 0x10, 0x1E, 0x2C};
-    const unsigned ScanCode = (unsigned(Flags) >> 16) & 0xFF;
-    for (size_t Row = 0; Row < Rows.size(); ++Row) {
-        const std::string_view Keys = Rows[Row];
-        if (ScanCode >= FirstCodes[Row] && ScanCode < FirstCodes[Row] + Keys.size())
-            return Keys[ScanCode - FirstCodes[Row]];
-    }
-    return 0;
-}
 
 // The character the layout gives the key without modifiers; none for a dead key.
 char32_t KeyChar(WPARAM Key)
@@ -45,7 +27,7 @@ TKeyStroke KeyStroke(const MSG& Msg)
         Stroke.Code = TKeyCode::Delete;
     if (Stroke.Code == TKeyCode::Other) {
         Stroke.Char = KeyChar(Key);
-        Stroke.Place = Place(Msg.lParam);
+        Stroke.Place = PlaceOfScanCode((unsigned(Msg.lParam) >> 16) & 0xFF);
     }
     Stroke.Shift = GetKeyState(VK_SHIFT) < 0;
     Stroke.Ctrl = GetKeyState(VK_CONTROL) < 0;
