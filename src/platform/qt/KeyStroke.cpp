@@ -52,7 +52,8 @@ TKeyStroke KeyStroke(const QKeyEvent& Event)
         Stroke.Char = KeyChar(Event);
         // X11 and Wayland report the key as its XKB key code, the Linux input code plus 8.
         const quint32 KeyCode = Event.nativeScanCode();
-        Stroke.Place = KeyCode >= 8 ? PlaceOfScanCode(KeyCode - 8) : 0;
+        if (KeyCode >= 8)
+            Stroke.Place = PlaceOfScanCode(KeyCode - 8);
     }
     // The toolkit reports Shift+Tab as a key of its own.
     Stroke.Shift = (Modifiers & Qt::ShiftModifier) || Key == Qt::Key_Backtab;
